@@ -1,0 +1,24 @@
+# Sourced by the test scripts: a private Xvfb with openbox and xcompmgr.
+# Exports TIDYGLOW_X_DISPLAY for the tests that open real windows.
+start_xserver() {
+  local n
+  for n in $(seq 91 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+  done
+  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 1 100); do
+    DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+  DISPLAY=":$n" openbox >/dev/null 2>&1 &
+  OPENBOX_PID=$!
+  DISPLAY=":$n" xcompmgr >/dev/null 2>&1 &
+  XCOMPMGR_PID=$!
+  export TIDYGLOW_X_DISPLAY=":$n"
+}
+
+stop_xserver() {
+  kill "${XCOMPMGR_PID:-}" "${OPENBOX_PID:-}" "${XVFB_PID:-}" 2>/dev/null || true
+  wait 2>/dev/null || true
+}
