@@ -1,0 +1,38 @@
+#pragma once
+// The program's own media, compiled into it with Qt's resource system and looked up by name.
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <stdexcept>
+
+namespace assets {
+
+// Raised when the program carries no resource of that name ("Resource %s not found"), when an
+// asset file cannot be created ("Cannot create file "%s". %s") or written ("Stream write error").
+class AssetError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Bytes of one of the nine named media resources: "DISK", "DOUBLE", "GAMING", "PIE", "GEAR",
+// "STATUS", "FOUND", "FIXED", "COMPLETE". Throws AssetError for any other name.
+QByteArray resourceData(const QString& name);
+
+// Writes resource `name` to the temporary folder as name + "." + extension, byte for byte,
+// replacing a file already there. Throws AssetError with the messages above.
+void extractResource(const QString& name, const QString& extension);
+
+// Lottie (Bodymovin) JSON texts of the two animated images.
+QByteArray gaugeLottie();
+QByteArray completeLottie();
+
+// A picture of the window by name, drawn for the given device pixel ratio (a 2x version where
+// one exists; the returned image carries its devicePixelRatio). Names: "status", "ram",
+// "registry", "drives", "gaming" (64 x 64 sidebar pictograms), "emblem" (32 x 32 title-bar icon),
+// and the nine 24 x 24 pictures of the title-bar image list in their order: "close",
+// "close-hover", "maximise", "maximise-hover", "minimise", "minimise-hover", "restore",
+// "restore-hover", "about". A null image for an unknown name.
+QImage picture(const QString& name, qreal devicePixelRatio = 1.0);
+
+} // namespace assets
