@@ -1,0 +1,315 @@
+// The toolkit: one clock, timers, docking, opacity, mouse transparency, labels, the GIF player
+// and the Lottie player.
+#include "support/giffixture.h"
+#include "toolkit/animatedimage.h"
+#include "toolkit/form.h"
+#include "toolkit/gifplayer.h"
+#include "toolkit/image.h"
+#include "toolkit/label.h"
+#include "toolkit/manualclock.h"
+#include "toolkit/rectangle.h"
+#include "toolkit/timer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtMath>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace toolkit;
+
+namespace {
+
+TEST(Clock, TimersFireInDueOrderAndStopWhenDisabledInTheirOwnTick)
+{
+    ManualClock clock;
+    std::vector<std::string> log;
+    TTimer slow(clock, 500, true);
+    TTimer fast(clock, 10, true);
+    int fastTicks = 0;
+    slow.OnTimer = [&] { log.push_back("slow@" + std::to_string(clock.now())); };
+    fast.OnTimer = [&] {
+        log.push_back("fast@" + std::to_string(clock.now()));
+        if (++fastTicks == 3)
+            fast.setEnabled(false);
+    };
+    clock.advance(1000);
+    EXPECT_EQ(log, (std::vector<std::string>{"fast@10", "fast@20", "fast@30", "slow@500", "slow@1000"}));
+}
+
+TEST(Clock, NewIntervalCountsFromWhenItIsSetAndEnablingTwiceChangesNothing)
+{
+    ManualClock clock;
+    TTimer timer(clock, 500, true);
+    std::vector<std::int64_t> ticks;
+    timer.OnTimer = [&] {
+        ticks.push_back(clock.now());
+        if (ticks.size() == 1)
+            timer.setInterval(10);
+    };
+    clock.advance(400);
+    timer.setEnabled(true); // already enabled: the first tick stays at 500
+    clock.advance(125);
+    EXPECT_EQ(ticks, (std::vector<std::int64_t>{500, 510, 520}));
+}
+
+TEST(Docking, StacksTopThenSidesThenFillWithMargins)
+{
+    TControl root(nullptr, "root");
+    root.setSize(723, 544);
+    auto* top = new TRectangle(&root, "top");
+    top->setHeight(32);
+    top->setAlign(TAlignLayout::Top);
+    auto* left = new TRectangle(&root, "left");
+    left->setWidth(128);
+    left->setAlign(TAlignLayout::Left);
+    auto* fill = new TRectangle(&root, "fill");
+    fill->setAlign(TAlignLayout::Client);
+    auto* picture = new TImage(left, "picture");
+    picture->setHeight(64);
+    picture->setMargins({32, 8, 32, 0});
+    picture->setAlign(TAlignLayout::Top);
+
+    EXPECT_EQ(QRectF(left->X(), left->Y(), left->Width(), left->Height()), QRectF(0, 32, 128, 512));
+    EXPECT_EQ(QRectF(fill->X(), fill->Y(), fill->Width(), fill->Height()), QRectF(128, 32, 595, 512));
+    EXPECT_EQ(QRectF(picture->X(), picture->Y(), picture->Width(), picture->Height()), QRectF(32, 8, 64, 64));
+
+    // Hiding a docked control gives its room to the fill at once.
+    left->setVisible(false);
+    EXPECT_EQ(fill->X(), 0);
+    EXPECT_EQ(fill->Width(), 723);
+    root.setSize(1000, 600);
+    EXPECT_EQ(top->Width(), 1000);
+    EXPECT_EQ(fill->Height(), 568);
+}
+
+TEST(Controls, OpacityMultipliesAndMouseTransparentControlsPassEventsToTheirParent)
+{
+    TControl root(nullptr, "root");
+    root.setSize(100, 100);
+    auto* outer = new TRectangle(&root, "outer");
+    outer->setBounds(0, 0, 50, 50);
+    outer->setOpacity(0.9f);
+    auto* inner = new TRectangle(outer, "inner");
+    inner->setBounds(10, 10, 20, 20);
+    inner->setOpacity(0.5f);
+    auto* label = new TLabel(inner, "label");
+    label->setBounds(0, 0, 20, 20);
+
+    EXPECT_FLOAT_EQ(label->absoluteOpacity(), 0.45f);
+    EXPECT_EQ(root.controlAt({15, 15}), inner); // the label takes no mouse events
+    EXPECT_EQ(root.controlAt({5, 5}), outer);
+    EXPECT_EQ(root.controlAt({80, 80}), &root);
+    inner->setVisible(false);
+    EXPECT_EQ(root.controlAt({15, 15}), outer);
+}
+
+TEST(Labels, FreeLabelWrapsDownwardsAndDropsToZeroWidthWhenEmpty)
+{
+    TControl root(nullptr, "root");
+    root.setSize(800, 600);
+    auto* label = new TLabel(&root, "label");
+    label->setFontSize(18);
+    label->setBounds(10, 40, 200, 10);
+    label->setText("one");
+    const float oneLine = label->Height();
+    EXPECT_GT(oneLine, 18);
+    label->setText("a long line of words that cannot fit into two hundred units of width");
+    EXPECT_GT(label->Height(), 2 * oneLine - 1);
+    EXPECT_EQ(label->Y(), 40); // grows downwards from its top edge
+    EXPECT_EQ(label->Width(), 200);
+    label->setText(QString());
+    EXPECT_EQ(label->Width(), 0);
+    label->setText("back");
+    EXPECT_EQ(label->Width(), 0); // keeps the width until someone sets another
+
+    auto* docked = new TLabel(&root, "docked");
+    docked->setFontSize(16);
+    docked->setAlign(TAlignLayout::Top);
+    docked->setText("Status");
+    EXPECT_EQ(docked->Width(), 800);
+    EXPECT_NEAR(docked->Height(), 22, 1);
+}
+
+class GifPlayerTest : public ::testing::Test {
+protected:
+    QString gif(const char* name, const std::vector<fixtures::GifFrame>& frames)
+    {
+        const QString path = dir.filePath(name);
+        fixtures::writeGif(path, frames);
+        return path;
+    }
+    QRgb shown() const { return image->Bitmap().isNull() ? 0 : image->Bitmap().pixel(0, 0); }
+
+    QTemporaryDir dir;
+    ManualClock clock;
+    TControl root{nullptr, "root"};
+    TImage* image = new TImage(&root, "image");
+    TGifPlayer player{clock};
+};
+
+TEST_F(GifPlayerTest, PlaysEachFrameForItsDelayAndLoopsForEver)
+{
+    player.setImage(image);
+    player.LoadFromFile(gif("a.gif", {{0xFFFF0000, 3}, {0xFF00FF00, 0}, {0xFF0000FF, 5}}));
+    EXPECT_EQ(shown(), 0xFFFF0000u); // first frame at once, before playing
+    player.Play();
+    clock.advance(29);
+    EXPECT_EQ(shown(), 0xFFFF0000u);
+    clock.advance(1);
+    EXPECT_EQ(shown(), 0xFF00FF00u);
+    clock.advance(99); // a delay of 0 counts as 100 ms
+    EXPECT_EQ(shown(), 0xFF00FF00u);
+    clock.advance(1);
+    EXPECT_EQ(shown(), 0xFF0000FFu);
+    clock.advance(50);
+    EXPECT_EQ(shown(), 0xFFFF0000u); // back to the first
+    EXPECT_EQ(TGifPlayer::effectiveDelay(0), 100);
+    EXPECT_EQ(TGifPlayer::effectiveDelay(1), 3);
+    EXPECT_EQ(TGifPlayer::effectiveDelay(30), 30);
+}
+
+TEST_F(GifPlayerTest, LoadingWhilePlayingGoesOnWithTheNewFramesAndPlayTwiceChangesNothing)
+{
+    player.setImage(image);
+    player.LoadFromFile(gif("a.gif", {{0xFFFF0000, 3}, {0xFF00FF00, 3}}));
+    player.Play();
+    clock.advance(20);
+    player.Play(); // already playing: the frame still changes at 30 ms
+    clock.advance(10);
+    EXPECT_EQ(shown(), 0xFF00FF00u);
+    player.LoadFromFile(gif("b.gif", {{0xFF000001, 5}, {0xFF000002, 5}}));
+    EXPECT_EQ(shown(), 0xFF000001u);
+    EXPECT_TRUE(player.isPlaying());
+    clock.advance(50);
+    EXPECT_EQ(shown(), 0xFF000002u);
+}
+
+TEST_F(GifPlayerTest, StopRewindsButLeavesTheLastFrameShown)
+{
+    player.setImage(image);
+    player.LoadFromFile(gif("a.gif", {{0xFFFF0000, 3}, {0xFF00FF00, 3}, {0xFF0000FF, 3}}));
+    player.Play();
+    clock.advance(30);
+    player.stop();
+    clock.advance(300);
+    EXPECT_EQ(shown(), 0xFF00FF00u);
+    EXPECT_EQ(player.currentFrame(), 0);
+    player.Play();
+    clock.advance(30);
+    EXPECT_EQ(shown(), 0xFF00FF00u); // the rewound player steps on from the first frame
+}
+
+TEST_F(GifPlayerTest, MissingEmptyOrCorruptFilesLeaveThePictureAsItWas)
+{
+    player.setImage(image);
+    player.LoadFromFile(gif("a.gif", {{0xFFFF0000, 3}, {0xFF00FF00, 3}}));
+    player.Play();
+    QFile empty(dir.filePath("empty.gif"));
+    empty.open(QIODevice::WriteOnly);
+    empty.close();
+    QFile corrupt(dir.filePath("corrupt.gif"));
+    corrupt.open(QIODevice::WriteOnly);
+    corrupt.write("GIF89a\x01\x00garbage");
+    corrupt.close();
+    for (const QString& path : {dir.filePath("missing.gif"), empty.fileName(), corrupt.fileName()}) {
+        player.LoadFromFile(path);
+        EXPECT_EQ(player.frameCount(), 2) << path.toStdString();
+    }
+    clock.advance(30);
+    EXPECT_EQ(shown(), 0xFF00FF00u); // still playing the old frames
+}
+
+// Angle of the red needle in degrees clockwise from straight up, seen from its hub.
+double needleAngle(const QImage& image, QPointF hub)
+{
+    double sx = 0, sy = 0;
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const QPointF d = QPointF(x + 0.5, y + 0.5) - hub;
+            if (qRed(p) > 200 && qGreen(p) < 60 && std::hypot(d.x(), d.y()) > image.width() * 0.08) {
+                sx += d.x();
+                sy += d.y();
+                ++n;
+            }
+        }
+    return n == 0 ? qQNaN() : qRadiansToDegrees(std::atan2(sx, -sy));
+}
+
+class AnimatedImageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile file(QStringLiteral(TIDYGLOW_TEST_DATA "/needle.json"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        needle->setData(file.readAll());
+        needle->setSize(200, 200);
+        ASSERT_TRUE(needle->hasAnimation());
+    }
+    double restingAngle() const
+    {
+        return needleAngle(needle->renderFrame(needle->currentFrame(), {200, 200}), {100, 120});
+    }
+
+    ManualClock clock;
+    TControl root{nullptr, "root"};
+    TSkAnimatedImage* needle = new TSkAnimatedImage(&root, "needle", clock);
+};
+
+TEST_F(AnimatedImageTest, PlaysOnceToTheStopProgressAndHoldsThatFrame)
+{
+    EXPECT_EQ(needle->totalFrames(), 180);
+    needle->setStopProgress(0.4);
+    needle->Start();
+    EXPECT_EQ(needle->currentFrame(), 0);
+    clock.advance(600);
+    EXPECT_EQ(needle->currentFrame(), 36);
+    clock.advance(600); // 1.2 s: frame 72
+    EXPECT_EQ(needle->currentFrame(), 72);
+    EXPECT_FALSE(needle->isRunning());
+    clock.advance(3000);
+    EXPECT_EQ(needle->currentFrame(), 72);
+    EXPECT_NEAR(restingAngle(), 103, 2);
+
+    // Start again: from progress 0, even after finishing.
+    needle->Start();
+    EXPECT_EQ(needle->currentFrame(), 0);
+    EXPECT_NEAR(restingAngle(), -105, 2);
+}
+
+TEST_F(AnimatedImageTest, StopProgressZeroShowsTheFirstFrameAtOnceAndProgressIsLimited)
+{
+    needle->setStopProgress(0.4);
+    needle->Start();
+    clock.advance(500);
+    needle->setStopProgress(-3);
+    EXPECT_EQ(needle->StopProgress(), 0);
+    needle->Start();
+    EXPECT_EQ(needle->currentFrame(), 0);
+    EXPECT_FALSE(needle->isRunning());
+    EXPECT_NEAR(restingAngle(), -105, 2);
+    needle->setStopProgress(7);
+    EXPECT_EQ(needle->StopProgress(), 1);
+}
+
+TEST(AnimatedImage, CorruptOrEmptyDataDrawsNothing)
+{
+    ManualClock clock;
+    TControl root(nullptr, "root");
+    auto* image = new TSkAnimatedImage(&root, "broken", clock);
+    for (const QByteArray& data : {QByteArray("{\"v\":\"5.5.1\",\"layers\":[{"), QByteArray()}) {
+        image->setData(data);
+        EXPECT_FALSE(image->hasAnimation());
+        image->Start();
+        clock.advance(1000);
+        const QImage picture = image->renderFrame(0, {32, 32});
+        EXPECT_EQ(picture.pixel(16, 16), 0u);
+    }
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+#pragma once
+// The control tree the window is made of: named controls with docking, margins, float
+// geometry, visibility, opacity that multiplies down the tree and mouse transparency.
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace toolkit {
+
+enum class TAlignLayout { None, Top, Left, Right, Bottom, Client, Center };
+
+struct TMargins {
+    float left = 0, top = 0, right = 0, bottom = 0;
+};
+
+class TControl {
+public:
+    // The parent owns the new control; it is appended after the parent's other children, so it
+    // is docked after them and drawn over them.
+    TControl(TControl* parent, QString name);
+    virtual ~TControl();
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+
+    const QString& Name() const { return m_name; }
+    TControl* Parent() const { return m_parent; }
+    const std::vector<std::unique_ptr<TControl>>& children() const { return m_children; }
+    // The control of that name in this subtree (this one included), or null.
+    TControl* findControl(const QString& name);
+
+    float X() const { return m_x; }
+    float Y() const { return m_y; }
+    float Width() const { return m_width; }
+    float Height() const { return m_height; }
+    void setX(float x);
+    void setY(float y);
+    void setPosition(float x, float y);
+    void setWidth(float width) { setSize(width, m_height); }
+    void setHeight(float height) { setSize(m_width, height); }
+    void setSize(float width, float height);
+    void setBounds(float x, float y, float width, float height);
+    QRectF localRect() const { return {0, 0, m_width, m_height}; }
+    // Top-left corner in the coordinates of the root of the tree.
+    QPointF absolutePosition() const;
+
+    TAlignLayout Align() const { return m_align; }
+    void setAlign(TAlignLayout align);
+    const TMargins& Margins() const { return m_margins; }
+    void setMargins(const TMargins& margins);
+
+    bool Visible() const { return m_visible; }
+    void setVisible(bool visible);
+    // Visible, and so are all its ancestors.
+    bool isShown() const;
+    float Opacity() const { return m_opacity; }
+    void setOpacity(float opacity);
+    // Own opacity times that of every ancestor: what the control is drawn with.
+    float absoluteOpacity() const;
+    // A control that takes no mouse events passes them to the control beneath it.
+    bool HitTest() const { return m_hitTest; }
+    void setHitTest(bool hitTest) { m_hitTest = hitTest; }
+
+    std::function<void()> OnClick;
+    std::function<void()> OnDblClick;
+    std::function<void(int button)> OnMouseDown; // Qt::MouseButton value
+    std::function<void()> OnMouseEnter;
+    std::function<void()> OnMouseLeave;
+
+    // Asks the window to draw again. The root of the tree forwards it to its window.
+    void Repaint();
+    void setRepaintHandler(std::function<void()> handler) { m_repaintHandler = std::move(handler); }
+
+    // Draws the control and its visible children; `painter` stands at this control's parent.
+    void paintTree(QPainter& painter) const;
+    // The deepest shown control at `point` (in this control's coordinates) that takes mouse
+    // events, or null.
+    TControl* controlAt(const QPointF& point);
+
+    // Redoes the docking of the children for the current size.
+    void realign();
+
+protected:
+    // Draws the control's own content in local coordinates, the opacity already set.
+    virtual void paint(QPainter& painter) const;
+    virtual void sizeChanged() {}
+    // Asks the parent to dock its children again (a docked control changed size or visibility).
+    void parentRealign();
+
+private:
+    QString m_name;
+    TControl* m_parent;
+    std::vector<std::unique_ptr<TControl>> m_children;
+    float m_x = 0, m_y = 0, m_width = 0, m_height = 0;
+    TAlignLayout m_align = TAlignLayout::None;
+    TMargins m_margins;
+    bool m_visible = true;
+    float m_opacity = 1.0f;
+    bool m_hitTest = true;
+    bool m_aligning = false;
+    std::function<void()> m_repaintHandler;
+};
+
+} // namespace toolkit

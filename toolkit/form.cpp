@@ -1,0 +1,187 @@
+#include "toolkit/form.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+namespace toolkit {
+
+TForm::TForm(QWidget* parent) : QWidget(parent), m_root(nullptr, QStringLiteral("root"))
+{
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setMouseTracking(true);
+    m_root.setRepaintHandler([this] { update(); });
+}
+
+TForm::~TForm()
+{
+    m_root.setRepaintHandler({});
+}
+
+void TForm::setClientSize(int width, int height)
+{
+    resize(width, height);
+    m_root.setSize(static_cast<float>(width), static_cast<float>(height));
+}
+
+TWindowState TForm::WindowState() const
+{
+    const Qt::WindowStates s = windowState();
+    if (s & Qt::WindowMinimized)
+        return TWindowState::wsMinimized;
+    if (s & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return TWindowState::wsMaximized;
+    return TWindowState::wsNormal;
+}
+
+void TForm::setWindowState(TWindowState state)
+{
+    if (state == WindowState())
+        return;
+    switch (state) {
+    case TWindowState::wsNormal:
+        showNormal();
+        break;
+    case TWindowState::wsMinimized:
+        showMinimized();
+        break;
+    case TWindowState::wsMaximized:
+        showMaximized();
+        break;
+    }
+}
+
+void TForm::StartWindowDrag()
+{
+    m_dragPending = true;
+    m_dragPressGlobal = QCursor::pos();
+    m_dragWindowOrigin = pos();
+}
+
+void TForm::showCentred()
+{
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+    show();
+}
+
+void TForm::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect(), Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    m_root.paintTree(painter);
+}
+
+void TForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const QSize size = event->size();
+    m_root.setSize(static_cast<float>(size.width()), static_cast<float>(size.height()));
+    if (OnResize)
+        OnResize();
+}
+
+bool TForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && OnActivate)
+        OnActivate();
+    return QWidget::event(event);
+}
+
+void TForm::setHovered(TControl* control)
+{
+    if (control == m_hovered)
+        return;
+    TControl* old = m_hovered;
+    m_hovered = control;
+    if (old && old->OnMouseLeave)
+        old->OnMouseLeave();
+    if (control && control->OnMouseEnter)
+        control->OnMouseEnter();
+}
+
+void TForm::mouseMoveAt(const QPointF& point)
+{
+    setHovered(m_root.controlAt(point));
+}
+
+void TForm::mousePressAt(const QPointF& point, Qt::MouseButton button, bool doubleClick)
+{
+    TControl* hit = m_root.controlAt(point);
+    setHovered(hit);
+    m_pressed = hit;
+    if (!hit)
+        return;
+    QPointer<TForm> alive(this);
+    if (hit->OnMouseDown)
+        hit->OnMouseDown(static_cast<int>(button));
+    if (alive && doubleClick && hit->OnDblClick)
+        hit->OnDblClick();
+}
+
+void TForm::mouseReleaseAt(const QPointF& point, Qt::MouseButton)
+{
+    TControl* pressed = m_pressed;
+    m_pressed = nullptr;
+    TControl* hit = m_root.controlAt(point);
+    if (pressed && pressed == hit && hit->OnClick)
+        hit->OnClick();
+}
+
+void TForm::mouseLeft()
+{
+    setHovered(nullptr);
+}
+
+void TForm::mousePressEvent(QMouseEvent* event)
+{
+    mousePressAt(event->position(), event->button());
+}
+
+void TForm::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mousePressAt(event->position(), event->button(), true);
+}
+
+void TForm::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_dragPending = false;
+    m_manualDrag = false;
+    mouseReleaseAt(event->position(), event->button());
+}
+
+void TForm::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_dragPending && event->buttons() != Qt::NoButton) {
+        m_dragPending = false;
+        // The window manager moves the window where it can; elsewhere the window follows the
+        // pointer by itself.
+        QWindow* window = windowHandle();
+        m_manualDrag = !(window && window->startSystemMove());
+        if (!m_manualDrag)
+            m_pressed = nullptr;
+    }
+    if (m_manualDrag && event->buttons() != Qt::NoButton) {
+        move(m_dragWindowOrigin + (event->globalPosition() - m_dragPressGlobal).toPoint());
+        return;
+    }
+    mouseMoveAt(event->position());
+}
+
+void TForm::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    mouseLeft();
+}
+
+} // namespace toolkit

@@ -1,0 +1,75 @@
+#pragma once
+// The window host: a frameless window with per-pixel alpha that draws a control tree and routes
+// the mouse to it (press, click, double click, enter, leave).
+#include "toolkit/control.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace toolkit {
+
+enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
+
+class TForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm(QWidget* parent = nullptr);
+    ~TForm() override;
+
+    // The root of the control tree; it always has the window's client size.
+    TControl& root() { return m_root; }
+    float ClientWidth() const { return m_root.Width(); }
+    float ClientHeight() const { return m_root.Height(); }
+    void setClientSize(int width, int height);
+
+    void setCaption(const QString& caption) { setWindowTitle(caption); }
+    QString Caption() const { return windowTitle(); }
+
+    TWindowState WindowState() const;
+    void setWindowState(TWindowState state);
+
+    // Moves the window with the pointer until the button is released.
+    void StartWindowDrag();
+    // Shows the window centred on its screen.
+    void showCentred();
+    bool Close() { return close(); }
+
+    // Runs after docking has been redone for a new client size.
+    std::function<void()> OnResize;
+    std::function<void()> OnActivate;
+
+    // Where the pointer is over, as the tree sees it (for tests and hover tracking).
+    TControl* hovered() const { return m_hovered; }
+    // Delivers mouse input at a point in client coordinates, as the window system would.
+    void mouseMoveAt(const QPointF& point);
+    void mousePressAt(const QPointF& point, Qt::MouseButton button, bool doubleClick = false);
+    void mouseReleaseAt(const QPointF& point, Qt::MouseButton button);
+    void mouseLeft();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void setHovered(TControl* control);
+
+    TControl m_root;
+    TControl* m_hovered = nullptr;
+    TControl* m_pressed = nullptr;
+    // A drag asked for by a press starts with the first movement while the button is held, so
+    // that the window manager does not swallow the second click of a double click.
+    bool m_dragPending = false;
+    QPointF m_dragPressGlobal;
+    QPoint m_dragWindowOrigin;
+    bool m_manualDrag = false;
+};
+
+} // namespace toolkit

@@ -1,0 +1,53 @@
+#pragma once
+#include "toolkit/clock.h"
+
+#include <QImage>
+#include <QString>
+
+#include <vector>
+
+namespace toolkit {
+
+class TImage;
+
+// Plays a GIF file in a TImage, looping for ever whatever loop count the file holds. Every frame
+// is decoded once, when the file is loaded.
+class TGifPlayer {
+public:
+    explicit TGifPlayer(Clock& clock);
+
+    // Binds the player to the image that shows its frames.
+    void setImage(TImage* image) { m_image = image; }
+    TImage* image() const { return m_image; }
+
+    // Replaces the frames by the file's and shows its first frame at once; a playing player goes
+    // on with the new frames. A file that cannot be read changes nothing.
+    void LoadFromFile(const QString& AFileName);
+    // Starts stepping through the frames; does nothing while already playing.
+    void Play();
+    // Halts and rewinds to the first frame, leaving the frame shown last in the image.
+    void stop();
+
+    bool isPlaying() const { return m_playing; }
+    int frameCount() const { return static_cast<int>(m_frames.size()); }
+    int currentFrame() const { return m_index; }
+
+    // How long a frame with the file's delay stays: 0 counts as 100 ms, nothing under 3 ms.
+    static int effectiveDelay(int delayMs);
+
+private:
+    struct Frame {
+        QImage image;
+        int delay;
+    };
+    void show();
+    void advance();
+
+    ClockTimer m_alarm;
+    TImage* m_image = nullptr;
+    std::vector<Frame> m_frames;
+    int m_index = 0;
+    bool m_playing = false;
+};
+
+} // namespace toolkit

@@ -1,0 +1,46 @@
+#pragma once
+#include "toolkit/control.h"
+
+#include <QColor>
+#include <QFont>
+
+namespace toolkit {
+
+// A text label, word-wrapped and vertically centred, with automatic size: docked top or bottom
+// it takes the height of its text; free, it keeps its width, wraps within it and takes the
+// height of the wrapped text (growing downwards), and an empty text drops its width to 0;
+// docked left or right it keeps its size.
+class TLabel : public TControl {
+public:
+    TLabel(TControl* parent, QString name);
+
+    const QString& Text() const { return m_text; }
+    void setText(const QString& text);
+    QRgb FontColor() const { return m_color; }
+    void setFontColor(QRgb argb);
+    float FontSize() const { return m_fontSize; }
+    void setFontSize(float size);
+    Qt::Alignment HorzAlign() const { return m_horzAlign; }
+    void setHorzAlign(Qt::Alignment align);
+    bool AutoSize() const { return m_autoSize; }
+    void setAutoSize(bool autoSize);
+    QFont font() const;
+
+    // The font families every label asks for, first match wins.
+    static QStringList fontFamilies();
+
+protected:
+    void paint(QPainter& painter) const override;
+    void sizeChanged() override;
+
+private:
+    void fitToText();
+
+    QString m_text;
+    QRgb m_color = 0xFF000000;
+    float m_fontSize = 12;
+    Qt::Alignment m_horzAlign = Qt::AlignLeft;
+    bool m_autoSize = true;
+};
+
+} // namespace toolkit
