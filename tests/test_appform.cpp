@@ -1,0 +1,149 @@
+// The main window: its tree, docking, the centring rule and start-up, and how it looks.
+#include "support/formfixture.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+using fixtures::FormFixture;
+using namespace toolkit;
+
+namespace {
+
+QRectF geometry(const TControl* c)
+{
+    return {c->X(), c->Y(), c->Width(), c->Height()};
+}
+
+using AppFormLayout = FormFixture;
+
+TEST_F(AppFormLayout, DockingGivesTheTitleBarButtonsAndSidebarTheirPlaces)
+{
+    auto& f = create();
+    EXPECT_EQ(geometry(f.Rectangle3), QRectF(0, 0, 723, 32));
+    EXPECT_EQ(geometry(f.Image2), QRectF(0, 0, 32, 32));
+    EXPECT_EQ(geometry(f.Label7), QRectF(37, 0, 297, 32));
+    EXPECT_EQ(geometry(f.Rectangle7), QRectF(627, 0, 96, 32));
+    EXPECT_EQ(geometry(f.Rectangle8), QRectF(0, 4, 96, 24));
+    // About, minimise, maximise/restore, close from left to right, without gaps.
+    EXPECT_EQ(geometry(f.Rectangle13), QRectF(0, 0, 24, 24));
+    EXPECT_EQ(geometry(f.Rectangle4), QRectF(24, 0, 24, 24));
+    EXPECT_EQ(geometry(f.Rectangle5), QRectF(48, 0, 24, 24));
+    EXPECT_EQ(geometry(f.Rectangle6), QRectF(72, 0, 24, 24));
+    EXPECT_EQ(geometry(f.Glyph3), QRectF(0, 0, 24, 24));
+    EXPECT_NEAR(f.Glyph3->absoluteOpacity(), 0.6561, 1e-4);
+    EXPECT_EQ((std::vector{f.Glyph1->ImageIndex(), f.Glyph2->ImageIndex(), f.Glyph3->ImageIndex(),
+                           f.Glyph5->ImageIndex(), f.Glyph4->ImageIndex()}),
+              (std::vector{4, 2, 0, 8, -1}));
+
+    // The sidebar is hidden at start; its sections are laid out all the same.
+    EXPECT_FALSE(f.Rectangle2->Visible());
+    EXPECT_EQ(geometry(f.Rectangle1), QRectF(0, 32, 723, 512));
+    f.Rectangle2->setVisible(true);
+    EXPECT_EQ(geometry(f.Rectangle2), QRectF(0, 32, 128, 512));
+    EXPECT_EQ(geometry(f.Rectangle1), QRectF(128, 32, 595, 512));
+    const std::vector<std::tuple<TRectangle*, TImage*, TLabel*, const char*>> sections = {
+        {f.Rectangle9, f.Image3, f.Label1, "Status"},   {f.Rectangle14, f.Image7, f.Label8, "RAM"},
+        {f.Rectangle11, f.Image5, f.Label3, "Registry"}, {f.Rectangle10, f.Image4, f.Label2, "Drives"},
+        {f.Rectangle12, f.Image6, f.Label4, "Gaming"}};
+    float y = 0;
+    for (const auto& [section, picture, caption, text] : sections) {
+        EXPECT_EQ(geometry(section), QRectF(0, y, 128, 100)) << text;
+        EXPECT_EQ(geometry(picture), QRectF(32, 8, 64, 64)) << text;
+        EXPECT_EQ(caption->X(), 0) << text;
+        EXPECT_EQ(caption->Y(), 72) << text;
+        EXPECT_EQ(caption->Width(), 128) << text;
+        EXPECT_NEAR(caption->Height(), 22, 1) << text;
+        EXPECT_EQ(caption->Text(), text);
+        EXPECT_FALSE(picture->HitTest());
+        EXPECT_FALSE(caption->HitTest());
+        y += 100;
+    }
+    EXPECT_EQ(f.Rectangle9->FillColor(), 0xFF2F373Fu);
+    EXPECT_EQ(f.Rectangle14->FillColor(), 0xFF22282Du);
+}
+
+TEST_F(AppFormLayout, CentringRulePlacesTheContentForEachPanelSize)
+{
+    auto& f = create();
+    struct Case {
+        int clientWidth, clientHeight;
+        bool sidebar;
+        QPointF image1, label5, glyph4, label6;
+    };
+    const Case cases[] = {
+        {723, 544, false, {261.5, 124.8}, {111.5, 340.8}, {233.5, 102.4}, {183.5, 374.4}},
+        {723, 544, true, {197.5, 124.8}, {47.5, 340.8}, {169.5, 102.4}, {119.5, 374.4}},
+        {1792, 1040, false, {796, 323.2}, {646, 539.2}, {768, 300.8}, {718, 572.8}},
+    };
+    for (const Case& c : cases) {
+        f.Rectangle2->setVisible(c.sidebar);
+        f.setClientSize(c.clientWidth, c.clientHeight);
+        f.FormResize();
+        const auto near = [](const TControl* control, QPointF expected) {
+            return std::abs(control->X() - expected.x()) < 1e-3 && std::abs(control->Y() - expected.y()) < 1e-3;
+        };
+        EXPECT_TRUE(near(f.Image1, c.image1)) << c.clientWidth << " " << f.Image1->X() << "," << f.Image1->Y();
+        EXPECT_TRUE(near(f.Label5, c.label5)) << c.clientWidth << " " << f.Label5->X() << "," << f.Label5->Y();
+        EXPECT_TRUE(near(f.Glyph4, c.glyph4)) << c.clientWidth;
+        EXPECT_TRUE(near(f.SkAnimatedImageComplete, c.glyph4)) << c.clientWidth;
+        EXPECT_TRUE(near(f.SkAnimatedImageGauge, c.glyph4)) << c.clientWidth;
+        EXPECT_TRUE(near(f.Label6, c.label6)) << c.clientWidth;
+    }
+}
+
+TEST_F(AppFormLayout, StartsWithTheStatusExaminationUnderWayAndTheCollectorsOnTheFirstTick)
+{
+    auto& f = create();
+    EXPECT_EQ(f.Caption(), "ZANDRIX - Tidyglow");
+    EXPECT_EQ(f.width(), 723);
+    EXPECT_EQ(f.height(), 544);
+    EXPECT_EQ(f.Label5->Text(), "Examining...");
+    EXPECT_TRUE(f.Label5->Visible());
+    EXPECT_TRUE(f.Image1->Visible());
+    EXPECT_FALSE(f.Label6->Visible());
+    EXPECT_FALSE(f.SkAnimatedImageGauge->Visible());
+    EXPECT_FALSE(f.SkAnimatedImageComplete->Visible());
+    EXPECT_TRUE(f.TimerStatus.Enabled());
+    EXPECT_FALSE(f.Image1->Bitmap().isNull()); // the Status GIF is playing
+    EXPECT_EQ(collectorStarts, 0);
+    clock.advance(1);
+    EXPECT_EQ(collectorStarts, 1);
+    clock.advance(100);
+    EXPECT_EQ(collectorStarts, 1);
+    EXPECT_FALSE(f.TimerStart.Enabled());
+}
+
+TEST_F(AppFormLayout, RendersTitleBarPanelAndStepText)
+{
+    auto& f = create();
+    const QImage shot = f.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(shot.size(), QSize(723, 544));
+    // The title bar is 0.9 opaque over the desktop; the panel is opaque.
+    const QRgb bar = shot.pixel(450, 16);
+    EXPECT_NEAR(qAlpha(bar), 230, 2);
+    EXPECT_NEAR(qRed(bar), 0x20, 2);
+    EXPECT_NEAR(qGreen(bar), 0x2A, 2);
+    EXPECT_NEAR(qBlue(bar), 0x2F, 2);
+    EXPECT_EQ(shot.pixel(20, 500), 0xFF2F373Fu);
+    EXPECT_EQ(shot.pixel(700, 100), 0xFF2F373Fu);
+    // "Examining..." in light grey, centred under the GIF box.
+    int light = 0;
+    for (int y = 373; y < 397; ++y)
+        for (int x = 300; x < 420; ++x)
+            light += qRed(shot.pixel(x, y)) > 150 ? 1 : 0;
+    EXPECT_GT(light, 40);
+    int lightOutside = 0;
+    for (int y = 373; y < 397; ++y)
+        for (int x = 40; x < 200; ++x)
+            lightOutside += qRed(shot.pixel(x, y)) > 150 ? 1 : 0;
+    EXPECT_EQ(lightOutside, 0);
+    // White title text beside the icon.
+    int white = 0;
+    for (int y = 4; y < 28; ++y)
+        for (int x = 40; x < 200; ++x)
+            white += qRed(shot.pixel(x, y)) > 200 ? 1 : 0;
+    EXPECT_GT(white, 60);
+}
+
+} // namespace
