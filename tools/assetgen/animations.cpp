@@ -33,20 +33,28 @@ Scene status(double t)
     return s;
 }
 
-// A pie chart: the slices vanish one after another, return, split into narrower slices and regroup.
+// A pie chart: the slices vanish one after another and return, then split into narrower slices
+// that part, and regroup.
+QColor blend(QColor from, QColor to, double share)
+{
+    const auto mix = [share](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * share)); };
+    return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()));
+}
+
 Scene pie(double t)
 {
     const QPointF centre(100.0, 100.0);
     const double radius = 70.0;
     const double bounds[] = {20.0, 130.0, 215.0, 290.0, 380.0};
     const QColor colours[] = {kMain, kLight, kDeep, kMist};
+    const QColor splitColours[] = {kMid, kMist, kMain, kLight};
     const double gap = 2.5;
-    const double split = ease(t, 0.58, 0.68) * (1.0 - ease(t, 0.80, 0.92));
+    const double split = ease(t, 0.56, 0.66) * (1.0 - ease(t, 0.80, 0.92));
     Scene s;
     for (int i = 0; i < 4; ++i) {
-        const double stagger = 0.05 * i;
-        const double presence =
-            1.0 - ease(t, 0.06 + stagger, 0.14 + stagger) + ease(t, 0.34 + stagger, 0.42 + stagger);
+        // Each slice is away for a moment, the next one a little later: never more than two gone.
+        const double leave = 0.04 + 0.075 * i;
+        const double presence = 1.0 - ease(t, leave, leave + 0.07) + ease(t, leave + 0.10, leave + 0.17);
         const double r = radius * std::clamp(presence, 0.0, 1.0);
         if (r < 0.5)
             continue;
@@ -58,10 +66,10 @@ Scene pie(double t)
             s.push_back({wedge(centre, r, from, to), colours[i]});
             continue;
         }
-        // The two halves part, and the outer one draws in a little while apart.
+        // The two halves part; the second takes another shade and draws in a little while apart.
         s.push_back({wedge(centre, r, from, middle - opening / 2.0), colours[i]});
         s.push_back({wedge(centre, r * (1.0 - 0.12 * split), middle + opening / 2.0, to),
-                     i % 2 == 0 ? kMid : kMist});
+                     blend(colours[i], splitColours[i], split)});
     }
     return s;
 }
@@ -118,7 +126,7 @@ Scene gear(double t)
     return s;
 }
 
-// A disc with a small light spot circling inside it, a short trail behind.
+// A disc with a small light spot circling inside it, a short fading trail behind.
 Scene disk(double t)
 {
     const QPointF centre(100.0, 100.0);
@@ -127,9 +135,7 @@ Scene disk(double t)
     s.push_back({ring(centre, 58.0, 56.5), kMid});
     s.push_back({ring(centre, 30.0, 28.5), kMid});
     const double angle = 360.0 * t;
-    const double trail[] = {4.0, 6.0, 8.0};
-    for (int k = 0; k < 3; ++k)
-        s.push_back({circle(polar(centre, 43.0, angle - 14.0 * (3 - k)), trail[k]), kMid});
+    s.push_back({arc(centre, 43.0, angle - 48.0, angle, 7.0), kMid});
     s.push_back({circle(polar(centre, 43.0, angle), 10.0), kLight});
     s.push_back({circle(centre, 9.0), kMain, true});
     return s;

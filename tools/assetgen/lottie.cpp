@@ -313,13 +313,13 @@ std::vector<Json> pieceShapes(const Confetto& c)
 {
     switch (c.piece) {
     case Piece::Dot:
-        return {ellipse({0, 0}, 36), fill(c.colour)};
+        return {ellipse({0, 0}, 46), fill(c.colour)};
     case Piece::Dash:
-        return {path({{-32, 0}, {32, 0}}, false), stroke(c.colour, 18)};
+        return {path({{-40, 0}, {40, 0}}, false), stroke(c.colour, 22)};
     case Piece::Square:
-        return {rectangle({0, 0}, {38, 38}, 6), fill(c.colour)};
+        return {rectangle({0, 0}, {46, 46}, 8), fill(c.colour)};
     case Piece::Triangle:
-        return {path({{0, -26}, {24, 16}, {-24, 16}}, true), fill(c.colour)};
+        return {path({{0, -32}, {29, 19}, {-29, 19}}, true), fill(c.colour)};
     }
     return {};
 }

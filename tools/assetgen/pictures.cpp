@@ -128,7 +128,8 @@ Scene emblem()
     QTransform lean;
     lean.translate(16, 16);
     lean.rotate(45);
-    lean.translate(0, -1);
+    lean.scale(0.78, 0.78);
+    lean.translate(0, -0.5);
     const QColor handle(0xB5, 0x83, 0x5A), binding(0x7A, 0x52, 0x35), straw(0xF2, 0xC4, 0x6D);
     Scene s;
     s.push_back({lean.map(line(QPointF(0, -14), QPointF(0, 3), 2.6)), handle});
