@@ -1,6 +1,7 @@
 #pragma once
 // The program's own media, compiled into it with Qt's resource system and looked up by name.
 #include <QByteArray>
+#include <QIcon>
 #include <QImage>
 #include <QString>
 
@@ -34,5 +35,8 @@ QByteArray completeLottie();
 // "close-hover", "maximise", "maximise-hover", "minimise", "minimise-hover", "restore",
 // "restore-hover", "about". A null image for an unknown name.
 QImage picture(const QString& name, qreal devicePixelRatio = 1.0);
+
+// The program's emblem as a window icon, in the usual desktop sizes from 16 to 256 pixels.
+QIcon programIcon();
 
 } // namespace assets

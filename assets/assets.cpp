@@ -1,0 +1,125 @@
+#include "assets/assets.h"
+
+#include "platform/files.h"
+#include "platform/tempfolder.h"
+
+#include <QFile>
+#include <QResource>
+
+#include <array>
+
+// The resources live in this static library; referencing their initialiser from here keeps the
+// linker from dropping them from the program.
+static void initialiseResources()
+{
+    Q_INIT_RESOURCE(assets);
+}
+
+namespace assets {
+
+namespace {
+
+void ensureResources()
+{
+    static const bool done = (initialiseResources(), true);
+    (void)done;
+}
+
+// The nine media resources; anything else (the unused "CLOUDS" picture included) is not carried.
+constexpr std::array<const char*, 9> kMediaNames{"DISK", "DOUBLE", "GAMING", "PIE", "GEAR",
+                                                  "STATUS", "FOUND", "FIXED", "COMPLETE"};
+
+bool isMediaName(const QString& name)
+{
+    for (const char* known : kMediaNames)
+        if (name == QLatin1String(known))
+            return true;
+    return false;
+}
+
+// The resource's bytes where they lie in the program image (stored uncompressed), so nothing is
+// copied on the way to the file.
+QByteArray mediaBytes(const QString& name)
+{
+    ensureResources();
+    if (isMediaName(name)) {
+        const QResource resource(":/tidyglow/media/" + name);
+        if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+            return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                           static_cast<qsizetype>(resource.size()));
+    }
+    throw AssetError("Resource " + name.toStdString() + " not found");
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    ensureResources();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+} // namespace
+
+QByteArray resourceData(const QString& name)
+{
+    return mediaBytes(name);
+}
+
+void extractResource(const QString& name, const QString& extension)
+{
+    const QByteArray bytes = mediaBytes(name);
+    const platform::TempFolder folder = platform::userTempFolder();
+    const std::string path = folder.path + name.toStdString() + "." + extension.toStdString();
+    const auto cannotCreate = [&](const std::string& reason) {
+        return AssetError("Cannot create file \"" + path + "\". " + reason);
+    };
+    if (!folder.problem.empty())
+        throw cannotCreate(folder.problem);
+    const platform::WriteOutcome outcome =
+        platform::writeWholeFile(path, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    switch (outcome.status) {
+    case platform::WriteStatus::Ok:
+        return;
+    case platform::WriteStatus::CannotCreate:
+        throw cannotCreate(outcome.message);
+    case platform::WriteStatus::WriteFailed:
+        throw AssetError("Stream write error");
+    }
+}
+
+QByteArray gaugeLottie()
+{
+    return fileBytes(":/tidyglow/media/gauge.json");
+}
+
+QByteArray completeLottie()
+{
+    return fileBytes(":/tidyglow/media/complete.json");
+}
+
+QImage picture(const QString& name, qreal devicePixelRatio)
+{
+    ensureResources();
+    const bool twice = devicePixelRatio > 1.0;
+    // Names are looked up as given; a name with a path in it finds nothing under pictures/.
+    if (name.isEmpty() || name.contains('/'))
+        return {};
+    QImage image(":/tidyglow/pictures/" + name + (twice ? "@2x.png" : ".png"));
+    if (image.isNull())
+        return {};
+    image.setDevicePixelRatio(twice ? 2.0 : 1.0);
+    return image;
+}
+
+QIcon programIcon()
+{
+    ensureResources();
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QString(":/tidyglow/icons/tidyglow-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+} // namespace assets

@@ -1,0 +1,65 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+WriteOutcome failure(WriteStatus status, int error)
+{
+    return {status, std::strerror(error)};
+}
+
+} // namespace
+
+WriteOutcome writeWholeFile(const std::string& path, const void* data, std::size_t size)
+{
+    // O_NOFOLLOW: a link planted at the path makes the open fail rather than redirect the write.
+    // O_NONBLOCK: a planted FIFO must not hang us; it is refused below as not a regular file.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
+                        S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return failure(WriteStatus::CannotCreate, errno);
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        const int error = errno;
+        close(fd);
+        return failure(WriteStatus::CannotCreate, error);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        close(fd);
+        return {WriteStatus::CannotCreate, "The path is not a regular file."};
+    }
+    const char* next = static_cast<const char*>(data);
+    std::size_t left = size;
+    while (left > 0) {
+        const ssize_t written = write(fd, next, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            // A write that achieves nothing is a failure too (it would loop for ever).
+            const int error = written < 0 ? errno : ENOSPC;
+            close(fd);
+            return failure(WriteStatus::WriteFailed, error);
+        }
+        next += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    if (close(fd) != 0)
+        return failure(WriteStatus::WriteFailed, errno);
+    return {};
+}
+
+bool fileExists(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+} // namespace platform

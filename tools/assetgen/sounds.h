@@ -1,0 +1,17 @@
+#pragma once
+// The three sounds: soft synthesised chimes, written as 16-bit mono PCM WAV files.
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace sounds {
+
+struct Sound {
+    QString name;
+    QByteArray wav;
+};
+
+std::vector<Sound> all();
+
+} // namespace sounds
