@@ -1,6 +1,7 @@
 # Sourced by the test scripts: a private Xvfb with openbox and xcompmgr.
 # Exports TIDYGLOW_X_DISPLAY for the tests that open real windows.
 start_xserver() {
+  [ -n "${TIDYGLOW_X_DISPLAY:-}" ] && DISPLAY=$TIDYGLOW_X_DISPLAY xdpyinfo >/dev/null 2>&1 && return 0
   local n
   for n in $(seq 91 140); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break

@@ -123,6 +123,8 @@ TEST_F(Examinations, RamRepairTimelineVerdictAndEffectOnTheNextStatus)
     finishFirstStatus();
     EXPECT_EQ(f.Label6->Text(), "We found 14 issues!");
     for (int run = 0; run < 2; ++run) {
+        if (run > 0)
+            f.Rectangle12Click(); // away (a Gaming run cut off at once) and back
         sounds.clear();
         f.Rectangle14Click();
         EXPECT_EQ(f.Label5->Text(), "Examining physical memory...");

@@ -165,7 +165,8 @@ void TForm::mouseMoveEvent(QMouseEvent* event)
     if (m_dragPending && event->buttons() != Qt::NoButton) {
         m_dragPending = false;
         // The window manager moves the window where it can; elsewhere the window follows the
-        // pointer by itself.
+        // pointer by itself. Either way it first catches up with the pointer's way so far.
+        move(m_dragWindowOrigin + (event->globalPosition() - m_dragPressGlobal).toPoint());
         QWindow* window = windowHandle();
         m_manualDrag = !(window && window->startSystemMove());
         if (!m_manualDrag)

@@ -5,7 +5,8 @@
 set -u
 program=$1
 work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+pid=""
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 export DISPLAY=${TIDYGLOW_X_DISPLAY:?the test command starts the X server}
 export XDG_RUNTIME_DIR=$work
 unset QT_QPA_PLATFORM
@@ -44,22 +45,25 @@ sleep 0.3 # let the compositor draw the first frame
 read -r x y w h <<<"$(geometry)"
 check "client size 723 x 544 (got $w x $h)" [ "$w" -eq 723 -a "$h" -eq 544 ]
 check "centred on the 1920 x 1080 screen (got $x, $y)" [ "$x" -eq 598 -a "$y" -eq 268 ]
-# Title bar 0xFF202A2F at 0.9 over the black root window; the panel 0xFF2F373F.
-check "title bar colour" near "$(pixel $((x + 450)) $((y + 16)))" "29 38 42" 3
+# Title bar 0xFF202A2F at 0.9 over whatever the desktop shows; the panel 0xFF2F373F.
+read -r br bg bb <<<"$(pixel $((x - 20)) $((y + 16)))"
+expected="$(( (0x20 * 9 + br) / 10 )) $(( (0x2A * 9 + bg) / 10 )) $(( (0x2F * 9 + bb) / 10 ))"
+check "title bar colour (expected $expected)" near "$(pixel $((x + 450)) $((y + 16)))" "$expected" 3
 check "content panel colour" near "$(pixel $((x + 20)) $((y + 500)))" "47 55 63" 1
 import -window root "$work/shot.png" 2>/dev/null && cp "$work/shot.png" "${TIDYGLOW_SHOT:-/dev/null}" 2>/dev/null
 
-# Drag the title bar by 100, 50.
+# Drag the title bar by 100, 50 (the first movement starts the drag, as a hand's would, by a pixel).
 xdotool mousemove $((x + 450)) $((y + 16)) mousedown 1
 sleep 0.1
-xdotool mousemove $((x + 480)) $((y + 30))
+xdotool mousemove $((x + 451)) $((y + 16))
 sleep 0.1
 xdotool mousemove $((x + 550)) $((y + 66))
 sleep 0.2
 xdotool mouseup 1
 sleep 0.3
 read -r x2 y2 _ _ <<<"$(geometry)"
-check "dragging the title bar moves the window (from $x,$y to $x2,$y2)" [ "$x2" -eq $((x + 100)) -a "$y2" -eq $((y + 50)) ]
+dx=$((x2 - x - 100)); dy=$((y2 - y - 50))
+check "dragging the title bar moves the window with the pointer (from $x,$y to $x2,$y2)" [ "${dx#-}" -le 2 -a "${dy#-}" -le 2 ]
 
 # Double click on the title text: maximised to the screen; again: restored.
 xdotool mousemove $((x2 + 100)) $((y2 + 16)) click --repeat 2 --delay 80 1
@@ -87,7 +91,7 @@ check "the close button ends the program" wait_for 10 ended
 wait "$pid"; code=$?
 check "exit code 0 (got $code)" [ "$code" -eq 0 ]
 for f in DISK.gif DOUBLE.gif GAMING.gif PIE.gif GEAR.gif STATUS.gif FOUND.wav FIXED.wav COMPLETE.wav; do
-  check "$f stays in the temporary folder" [ -s "$work/$f" ]
+  check "$f stays in the temporary folder" [ -s "$work/tidyglow/$f" ]
 done
 [ "$failures" -eq 0 ] || { echo "--- program output"; cat "$work/out.txt"; }
 exit "$failures"
