@@ -1,0 +1,126 @@
+#include "versioninfo/versioninfo.h"
+
+#include "versioninfo/utf16.h"
+#include "versioninfo/versionapi.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// VS_FIXEDFILEINFO: thirteen 32-bit words; the file version's high half is the third.
+constexpr uint32_t fixedPartSize = 52;
+constexpr std::size_t fileVersionMSOffset = 8;
+
+// The buffer for a block, released on every way out.
+struct VersionBuffer {
+    explicit VersionBuffer(uint32_t byteCount) : bytes(new unsigned char[byteCount]()), size(byteCount) {}
+    std::unique_ptr<unsigned char[]> bytes;
+    uint32_t size;
+};
+
+uint32_t readWord32(const void* p)
+{
+    unsigned char b[4];
+    std::memcpy(b, p, 4);
+    return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8
+        | static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+}
+
+uint16_t readWord16(const unsigned char* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+// The value's text up to its first NUL, never past its length.
+std::string textUpToNul(const void* value, uint32_t characters)
+{
+    const auto* p = static_cast<const unsigned char*>(value);
+    uint32_t units = 0;
+    while (units < characters && readWord16(p + 2 * units) != 0)
+        ++units;
+    return versioninfo::utf16leToUtf8(p, units);
+}
+
+} // namespace
+
+namespace versioninfo {
+
+void readVersionStrings(const void* block, uint32_t blockSize, TEXEVersionData& data)
+{
+    const void* translation = nullptr;
+    uint32_t translationBytes = 0;
+    if (!versionapi::verQueryValue(block, blockSize, "\\VarFileInfo\\Translation\\", &translation,
+                                   &translationBytes))
+        RaiseLastOSError();
+    if (translationBytes < 4) // no pair to read: the block holds no usable translation
+        throw EOSError(versionapi::errorResourceTypeNotFound);
+
+    const auto* pair = static_cast<const unsigned char*>(translation);
+    char text[16];
+    std::snprintf(text, sizeof text, "%.4x%.4x", static_cast<unsigned>(readWord16(pair)),
+                  static_cast<unsigned>(readWord16(pair + 2)));
+    const std::string table = std::string("\\StringFileInfo\\") + text;
+
+    const std::array<std::pair<const char*, std::string*>, 12> fields{{
+        {"\\CompanyName", &data.CompanyName},
+        {"\\FileDescription", &data.FileDescription},
+        {"\\FileVersion", &data.FileVersion},
+        {"\\InternalName", &data.InternalName},
+        {"\\LegalCopyright", &data.LegalCopyright},
+        {"\\LegalTrademarks", &data.LegalTrademarks},
+        {"\\OriginalFileName", &data.OriginalFileName},
+        {"\\ProductName", &data.ProductName},
+        {"\\ProductVersion", &data.ProductVersion},
+        {"\\Comments", &data.Comments},
+        {"\\PrivateBuild", &data.PrivateBuild},
+        {"\\SpecialBuild", &data.SpecialBuild},
+    }};
+    for (const auto& [name, field] : fields) {
+        const void* value = nullptr;
+        uint32_t characters = 0;
+        if (versionapi::verQueryValue(block, blockSize, table + name, &value, &characters))
+            *field = textUpToNul(value, characters);
+    }
+}
+
+} // namespace versioninfo
+
+void ReadVersionData(const std::string& FileName, TEXEVersionData& Data)
+{
+    const uint32_t size = versionapi::getFileVersionInfoSize(FileName);
+    if (size == 0)
+        RaiseLastOSError();
+    const VersionBuffer buffer(size);
+    if (!versionapi::getFileVersionInfo(FileName, buffer.size, buffer.bytes.get()))
+        RaiseLastOSError();
+    versioninfo::readVersionStrings(buffer.bytes.get(), buffer.size, Data);
+}
+
+uint32_t FileVersionMS(const std::string& FileName)
+{
+    constexpr uint32_t unreadable = 0xFFFFFFFF;
+    const uint32_t size = versionapi::getFileVersionInfoSize(FileName);
+    if (size == 0)
+        return unreadable;
+    const VersionBuffer buffer(size);
+    if (!versionapi::getFileVersionInfo(FileName, buffer.size, buffer.bytes.get()))
+        return unreadable;
+    const void* fixed = nullptr;
+    uint32_t length = 0;
+    // A block without a fixed part answers the root with length 0: nothing to read there.
+    if (!versionapi::verQueryValue(buffer.bytes.get(), buffer.size, "\\", &fixed, &length)
+        || length < fixedPartSize)
+        return unreadable;
+    return readWord32(static_cast<const unsigned char*>(fixed) + fileVersionMSOffset);
+}
+
+std::string FormatAppVersion(uint32_t fileVersionMS)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%u.%u", static_cast<unsigned>(fileVersionMS >> 16),
+                  static_cast<unsigned>(fileVersionMS & 0xFFFF));
+    return text;
+}
