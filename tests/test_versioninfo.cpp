@@ -212,6 +212,22 @@ TEST(ReadVersionData, ValuesEndAtTheirFirstNulAndKeepTheirCharacters)
     EXPECT_EQ(data.LegalCopyright, ""); // found, and empty
 }
 
+TEST(ReadVersionData, AnEntryOfBinaryTypeIsNotReadPastTheBlock)
+{
+    // A binary node counts its value in bytes; read as characters, it would double. As the
+    // block's last node it would lead past the buffer's end.
+    VersionNode binary;
+    binary.key = "ProductName";
+    binary.type = 0;
+    binary.value = {'X', 0, 'y', 0};
+    binary.valueLength = 4;
+    const Bytes bytes = versioninfo::serializeVersionNode(versioninfo::versionRoot(nullptr, {
+        VersionNode::group("VarFileInfo", {VersionNode::translation({{0x0409, 0x04E4}})}),
+        VersionNode::group("StringFileInfo", {VersionNode::group("040904E4", {std::move(binary)})}),
+    }));
+    EXPECT_EQ(readFile(fileWith("binary-entry", bytes)).ProductName, "Xy");
+}
+
 TEST(ReadVersionData, FailuresRaiseTheOperatingSystemError)
 {
     const FixedFileInfo fixed = fixedVersion(1, 2, 0, 0);

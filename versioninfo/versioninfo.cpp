@@ -3,6 +3,7 @@
 #include "versioninfo/utf16.h"
 #include "versioninfo/versionapi.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -34,14 +35,36 @@ uint16_t readWord16(const unsigned char* p)
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
-// The value's text up to its first NUL, never past its length.
-std::string textUpToNul(const void* value, uint32_t characters)
+// A looked-up value, kept to the part of it that lies inside the block: a text entry of the
+// wrong type reports its length in bytes, not characters, and must not lead past the block.
+struct Found {
+    const unsigned char* data = nullptr;
+    uint32_t length = 0;    // as the look-up reported it
+    std::size_t inside = 0; // bytes from data to the block's end
+};
+
+bool lookUp(const void* block, uint32_t blockSize, const std::string& path, Found& found)
 {
-    const auto* p = static_cast<const unsigned char*>(value);
-    uint32_t units = 0;
-    while (units < characters && readWord16(p + 2 * units) != 0)
+    const void* value = nullptr;
+    if (!versionapi::verQueryValue(block, blockSize, path, &value, &found.length))
+        return false;
+    const auto begin = reinterpret_cast<std::uintptr_t>(block);
+    const auto at = reinterpret_cast<std::uintptr_t>(value);
+    if (at < begin || at - begin > blockSize)
+        return false;
+    found.data = static_cast<const unsigned char*>(value);
+    found.inside = blockSize - (at - begin);
+    return true;
+}
+
+// The value's text up to its first NUL, never past its length or the block.
+std::string textUpToNul(const Found& value)
+{
+    const std::size_t limit = std::min<std::size_t>(value.length, value.inside / 2);
+    std::size_t units = 0;
+    while (units < limit && readWord16(value.data + 2 * units) != 0)
         ++units;
-    return versioninfo::utf16leToUtf8(p, units);
+    return versioninfo::utf16leToUtf8(value.data, units);
 }
 
 } // namespace
@@ -50,15 +73,13 @@ namespace versioninfo {
 
 void readVersionStrings(const void* block, uint32_t blockSize, TEXEVersionData& data)
 {
-    const void* translation = nullptr;
-    uint32_t translationBytes = 0;
-    if (!versionapi::verQueryValue(block, blockSize, "\\VarFileInfo\\Translation\\", &translation,
-                                   &translationBytes))
+    Found translation;
+    if (!lookUp(block, blockSize, "\\VarFileInfo\\Translation\\", translation))
         RaiseLastOSError();
-    if (translationBytes < 4) // no pair to read: the block holds no usable translation
+    if (translation.length < 4 || translation.inside < 4) // not even one pair to read
         throw EOSError(versionapi::errorResourceTypeNotFound);
 
-    const auto* pair = static_cast<const unsigned char*>(translation);
+    const unsigned char* pair = translation.data;
     char text[16];
     std::snprintf(text, sizeof text, "%.4x%.4x", static_cast<unsigned>(readWord16(pair)),
                   static_cast<unsigned>(readWord16(pair + 2)));
@@ -79,10 +100,9 @@ void readVersionStrings(const void* block, uint32_t blockSize, TEXEVersionData& 
         {"\\SpecialBuild", &data.SpecialBuild},
     }};
     for (const auto& [name, field] : fields) {
-        const void* value = nullptr;
-        uint32_t characters = 0;
-        if (versionapi::verQueryValue(block, blockSize, table + name, &value, &characters))
-            *field = textUpToNul(value, characters);
+        Found value;
+        if (lookUp(block, blockSize, table + name, value))
+            *field = textUpToNul(value);
     }
 }
 
@@ -108,13 +128,12 @@ uint32_t FileVersionMS(const std::string& FileName)
     const VersionBuffer buffer(size);
     if (!versionapi::getFileVersionInfo(FileName, buffer.size, buffer.bytes.get()))
         return unreadable;
-    const void* fixed = nullptr;
-    uint32_t length = 0;
+    Found fixed;
     // A block without a fixed part answers the root with length 0: nothing to read there.
-    if (!versionapi::verQueryValue(buffer.bytes.get(), buffer.size, "\\", &fixed, &length)
-        || length < fixedPartSize)
+    if (!lookUp(buffer.bytes.get(), buffer.size, "\\", fixed) || fixed.length < fixedPartSize
+        || fixed.inside < fixedPartSize)
         return unreadable;
-    return readWord32(static_cast<const unsigned char*>(fixed) + fileVersionMSOffset);
+    return readWord32(fixed.data + fileVersionMSOffset);
 }
 
 std::string FormatAppVersion(uint32_t fileVersionMS)
