@@ -206,7 +206,7 @@ TEST(ReadVersionData, ValuesEndAtTheirFirstNulAndKeepTheirCharacters)
                               {{0x0409, 0x04E4}});
     TEXEVersionData data;
     data.LegalCopyright = "replaced";
-    ReadVersionData(fileWith("nul", bytes), data);
+    ReadVersionData(fileWith("nul-ended", bytes), data);
     EXPECT_EQ(data.Comments, "Abc");
     EXPECT_EQ(data.ProductName, "Tidyglow \xE2\x80\x93 \xF0\x9F\x98\x80");
     EXPECT_EQ(data.LegalCopyright, ""); // found, and empty
@@ -267,7 +267,9 @@ TEST(ReadVersionData, FailuresRaiseTheOperatingSystemError)
 #else
         EXPECT_EQ(text, "System Error.  Code: " + std::to_string(c.linuxCode) + ".\n" + c.linuxMessage);
 #endif
-        if (std::string(c.what) != "no translation") {
+        // Without a readable block there is no version number either. (A block cut short still
+        // gives its fixed part to the system's own reader on Windows.)
+        if (c.path.find("truncated") == std::string::npos && c.path.find("no-translation") == std::string::npos) {
             EXPECT_EQ(FileVersionMS(c.path), 0xFFFFFFFFu);
         }
     }

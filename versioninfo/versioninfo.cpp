@@ -43,10 +43,15 @@ struct Found {
     std::size_t inside = 0; // bytes from data to the block's end
 };
 
-bool lookUp(const void* block, uint32_t blockSize, const std::string& path, Found& found)
+bool lookUp(const void* block, uint32_t bufferSize, const std::string& path, Found& found)
 {
+    // The block ends where its root's wLength says, or at the buffer's end if that comes first:
+    // on Windows the buffer is larger than the block.
+    uint32_t blockSize = bufferSize;
+    if (bufferSize >= 2)
+        blockSize = std::min<uint32_t>(bufferSize, readWord16(static_cast<const unsigned char*>(block)));
     const void* value = nullptr;
-    if (!versionapi::verQueryValue(block, blockSize, path, &value, &found.length))
+    if (!versionapi::verQueryValue(block, bufferSize, path, &value, &found.length))
         return false;
     const auto begin = reinterpret_cast<std::uintptr_t>(block);
     const auto at = reinterpret_cast<std::uintptr_t>(value);
