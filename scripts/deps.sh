@@ -20,20 +20,44 @@ for group in "$@"; do
   esac
 done
 
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+
 missing=()
 for p in "${wanted[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  installed "$p" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+
+# 32-bit Wine runs the program's real target (i686). It needs the i386 architecture, which a
+# machine may not offer; the Windows lane then runs the 64-bit build only and says so.
+want_wine32=false
+for group in "$@"; do [ "$group" = windows ] && want_wine32=true; done
+if $want_wine32 && installed wine32:i386; then want_wine32=false; fi
+
+[ ${#missing[@]} -eq 0 ] && ! $want_wine32 && exit 0
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || { echo "Installing ${missing[*]} needs root or sudo." >&2; exit 1; }
   sudo="sudo"
 fi
-echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}" >/dev/null
+apt_install() {
+  $sudo apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 "$@" >/dev/null
+}
+
+if $want_wine32 && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  echo "Adding the i386 architecture for 32-bit Wine"
+  $sudo dpkg --add-architecture i386 || echo "deps.sh: cannot add i386" >&2
+fi
+$sudo apt-get update -qq || { $want_wine32 && echo "deps.sh: apt-get update reported errors" >&2; }
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  apt_install "${missing[@]}"
+fi
+if $want_wine32; then
+  echo "Installing: wine32:i386"
+  if ! apt_install wine32:i386; then
+    echo "deps.sh: 32-bit Wine (wine32:i386) could not be installed;" \
+         "the Windows tests will run in 64 bits only." >&2
+  fi
+fi

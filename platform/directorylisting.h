@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace platform {
+
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
+struct DirectoryEntry {
+    std::string name;
+    bool isDirectory = false;
+};
+
+// One open directory listing: started by the constructor, entries fetched one by one, closed by
+// the destructor. Entries come in the order the file system gives them.
+//
+// Windows: FindFirstFileW on the folder followed by "\*", then FindNextFileW, then FindClose;
+// every entry is listed, whatever its attributes. The system lists "." and ".." first in every
+// folder but a drive's root.
+// POSIX: the same shape over opendir/readdir. The listing yields "." first, except for the root
+// of a file system (a mount point), and no "..". An entry is a directory only when it is a real
+// directory (not a symbolic link) on the same device as the listed folder, so a walk never leaves
+// its drive and never follows a link.
+class DirectoryListing {
+public:
+    explicit DirectoryListing(const std::string& folder);
+    ~DirectoryListing();
+    DirectoryListing(const DirectoryListing&) = delete;
+    DirectoryListing& operator=(const DirectoryListing&) = delete;
+
+    // False when the listing could not be started (missing, unreadable, not a folder, ...).
+    bool isOpen() const;
+    // The next entry; false when there is none or fetching it failed.
+    bool next(DirectoryEntry& entry);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace platform

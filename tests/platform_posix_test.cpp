@@ -1,0 +1,126 @@
+// The POSIX stand-ins for Windows' drives, directory listings and registry keys.
+#include "platform/directorylisting.h"
+#include "platform/drives.h"
+#include "platform/posix/mounttable.h"
+#include "platform/registry.h"
+#include "support/fixturetree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+using Strings = std::vector<std::string>;
+
+TEST(MountTable, RealFileSystemsRootFirstThenInPathOrder)
+{
+    const std::string table =
+        "proc /proc proc rw 0 0\n"
+        "sysfs /sys sysfs rw 0 0\n"
+        "/dev/sdb1 /media/usb\\040stick vfat rw 0 0\n"
+        "devtmpfs /dev devtmpfs rw 0 0\n"
+        "/dev/sda2 /home ext4 rw 0 0\n"
+        "overlay / overlay rw 0 0\n"
+        "tmpfs /run tmpfs rw 0 0\n"
+        "cgroup2 /sys/fs/cgroup cgroup2 rw 0 0\n"
+        "/dev/sda1 /boot/efi vfat rw 0 0\n"
+        "/dev/sdc1 /mnt/data ext4 rw 0 0\n"
+        "tmpfs /mnt/data tmpfs rw 0 0\n" // mounted over: the tmpfs is what is visible there
+        "server:/share /net/share nfs4 rw 0 0\n"
+        "/dev/loop3 /snap/core/1 squashfs ro 0 0\n"
+        "broken line\n"
+        "\n";
+    EXPECT_EQ(platform::posix::drivesFromMountTable(table),
+              (Strings{"/", "/boot/efi/", "/home/", "/media/usb stick/", "/net/share/", "/snap/core/1/"}));
+    EXPECT_EQ(platform::posix::drivesFromMountTable(""), Strings{});
+}
+
+TEST(MountTable, ThisMachineHasTheRootFirst)
+{
+    const Strings drives = platform::logicalDrives();
+    ASSERT_FALSE(drives.empty());
+    EXPECT_EQ(drives.front(), "/");
+    for (const auto& d : drives)
+        EXPECT_EQ(d.back(), '/') << d;
+}
+
+namespace {
+
+Strings listAll(const std::string& folder, Strings* directories = nullptr)
+{
+    platform::DirectoryListing listing(folder);
+    Strings names;
+    platform::DirectoryEntry entry;
+    while (listing.next(entry)) {
+        names.push_back(entry.name);
+        if (directories && entry.isDirectory)
+            directories->push_back(entry.name);
+    }
+    return names;
+}
+
+} // namespace
+
+// Like NTFS: "." first in every folder but a file system's root, and ".." never needed.
+// Directories are real folders only: links and files are entries, not directories.
+TEST(DirectoryListing, DotFirstExceptAtARootAndLinksAreNoDirectories)
+{
+    fixture::TempTree tree("listing");
+    tree.make("sub");
+    std::ofstream(tree.root() / "file") << "x";
+    std::filesystem::create_directory_symlink(tree.root() / "sub", tree.root() / "link");
+
+    Strings directories;
+    const Strings names = listAll(fixture::utf8(tree.root()), &directories);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), ".");
+    EXPECT_EQ(std::count(names.begin(), names.end(), ".."), 0);
+    std::sort(directories.begin(), directories.end());
+    EXPECT_EQ(directories, (Strings{".", "sub"}));
+    EXPECT_EQ(names.size(), 4u);
+
+    const Strings root = listAll("/");
+    ASSERT_FALSE(root.empty());
+    EXPECT_EQ(std::count(root.begin(), root.end(), "."), 0);
+
+    platform::DirectoryListing missing(fixture::utf8(tree.root() / "missing"));
+    EXPECT_FALSE(missing.isOpen());
+    platform::DirectoryListing throughLink(fixture::utf8(tree.root() / "link"));
+    EXPECT_FALSE(throughLink.isOpen()) << "a link is not opened as a folder";
+}
+
+// SOFTWARE and its direct subkeys are the only keys; a name with a backslash is one folder name.
+TEST(TRegistry, MapsSoftwareAndItsSubkeysToTheSettingsTree)
+{
+    fixture::TempTree tree("registry-map");
+    tree.make("a\\b/inner");
+    tree.make("a/b");
+    tree.make("plain");
+    std::ofstream(tree.root() / "a file") << "x";
+    std::filesystem::create_directory_symlink(tree.root() / "plain", tree.root() / "linked");
+
+    platform::TRegistry registry(platform::RegistryRoot{fixture::utf8(tree.root())});
+    TStringList names;
+    const struct {
+        std::string key;
+        bool opens;
+        Strings names;
+    } cases[] = {
+        {"SOFTWARE", true, {"a", "a\\b", "linked", "plain"}},
+        {"Software", true, {"a", "a\\b", "linked", "plain"}},
+        {"SOFTWARE\\a\\b", true, {"inner"}},
+        {"SOFTWARE\\a", true, {"b"}},
+        {"SOFTWARE\\missing", false, {}},
+        {"SOFTWARE\\a file", false, {}},
+        {"SOFTWARE\\..", false, {}},
+        {"SOFTWARE\\", false, {}},
+        {"SOFTWAREX", false, {}},
+        {"Other", false, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(registry.OpenKeyReadOnly(c.key), c.opens) << c.key;
+        names.append("stale");
+        registry.GetKeyNames(names);
+        EXPECT_EQ(names.lines(), c.names) << c.key;
+    }
+}

@@ -1,0 +1,133 @@
+// The registry walk on keys the test makes: a settings tree of folders on Linux, keys of its own
+// under HKEY_CURRENT_USER under Wine.
+#include "main/collectors/tregistrysearcher.h"
+#include "support/fixturetree.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#ifdef _WIN32
+#include <windows.h>
+#include "platform/win32/widestring.h"
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Keys below SOFTWARE for one test, given as paths like "A\\A1".
+class RegistryFixture {
+public:
+    explicit RegistryFixture(const std::string& name)
+#ifdef _WIN32
+        : base_("Software\\TidyglowTest-" + name + "-" + std::to_string(GetCurrentProcessId()))
+    {
+        removeAll();
+        addKey("");
+    }
+    ~RegistryFixture() { removeAll(); }
+    void addKey(const std::string& path)
+    {
+        const std::string full = base_ + "\\SOFTWARE" + (path.empty() ? "" : "\\" + path);
+        HKEY key = nullptr;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, platform::win32::widen(full).c_str(), 0, nullptr, 0,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr) == ERROR_SUCCESS)
+            RegCloseKey(key);
+        else
+            ADD_FAILURE() << "cannot create " << full;
+    }
+    platform::RegistryRoot root() const { return {base_}; }
+    // A root whose SOFTWARE does not exist.
+    platform::RegistryRoot missingRoot() const { return {base_ + "\\missing"}; }
+
+private:
+    void removeAll() { RegDeleteTreeW(HKEY_CURRENT_USER, platform::win32::widen(base_).c_str()); }
+    std::string base_;
+#else
+        : tree_("registry-" + name)
+    {
+    }
+    void addKey(const std::string& path)
+    {
+        std::string folder = path;
+        for (char& c : folder)
+            if (c == '\\')
+                c = '/';
+        tree_.make(folder);
+    }
+    platform::RegistryRoot root() const { return {fixture::utf8(tree_.root())}; }
+    platform::RegistryRoot missingRoot() const { return {fixture::utf8(tree_.root() / "missing")}; }
+
+private:
+    fixture::TempTree tree_;
+#endif
+};
+
+std::optional<std::vector<std::string>> walk(const platform::RegistryRoot& root)
+{
+    std::optional<std::vector<std::string>> result;
+    TRegistrySearcher searcher([&](TStringList&& list) { result = list.lines(); }, root);
+    searcher.RunHere();
+    return result;
+}
+
+using Names = std::vector<std::string>;
+
+} // namespace
+
+TEST(TRegistrySearcher, ListsLevelOneThenEachKeysSubkeys)
+{
+    RegistryFixture keys("order");
+    for (const char* key : {"A\\A1", "A\\A2", "A\\A1\\too deep", "B"})
+        keys.addKey(key);
+    EXPECT_EQ(walk(keys.root()), (Names{"A", "B", "A1", "A2"}));
+}
+
+TEST(TRegistrySearcher, KeepsDuplicatesAndSpacesAndDropsBlankNames)
+{
+    RegistryFixture keys("names");
+    for (const char* key : {"A\\Same", "B\\Same", " Spaced \\Inner", "   \\Hidden below a blank"})
+        keys.addKey(key);
+    // " Spaced " is read with its spaces for level 2; "   " is neither listed nor walked.
+    EXPECT_EQ(walk(keys.root()), (Names{" Spaced ", "A", "B", "Inner", "Same", "Same"}));
+}
+
+// The level-1 copy goes through the text form: a name with a line break becomes two names,
+// each read at level 2 (the second part is a key here too); the whole name is never read.
+TEST(TRegistrySearcher, ALineBreakSplitsAName)
+{
+    RegistryFixture keys("linebreak");
+    for (const char* key : {"Line\\L1", "Line\nBreak\\Never", "Break\\B1"})
+        keys.addKey(key);
+    EXPECT_EQ(walk(keys.root()),
+              (Names{"Break", "Line", "Line", "Break", "B1", "L1", "L1", "B1"}));
+}
+
+TEST(TRegistrySearcher, AnUnreadableSoftwareGivesAnEmptyList)
+{
+    RegistryFixture keys("missing");
+    EXPECT_EQ(walk(keys.missingRoot()), Names{});
+#ifndef _WIN32
+    EXPECT_EQ(walk(platform::RegistryRoot{""}), Names{}) << "no settings tree at all";
+#endif
+}
+
+#ifndef _WIN32
+// Linux: SOFTWARE is $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
+TEST(RegistryRoot, IsTheUsersSettingsTree)
+{
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = oldConfig ? oldConfig : "";
+    ::setenv("XDG_CONFIG_HOME", "/somewhere/config", 1);
+    EXPECT_EQ(platform::RegistryRoot::currentUser().location, "/somewhere/config");
+    ::setenv("XDG_CONFIG_HOME", "relative/config", 1);
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(platform::RegistryRoot::currentUser().location, std::string(home) + "/.config");
+    if (oldConfig)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+}
+#endif

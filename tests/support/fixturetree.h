@@ -1,0 +1,91 @@
+#pragma once
+// Folder trees that tests build for themselves, and the walk checks they share.
+#include "platform/directorylisting.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fixture {
+
+namespace fs = std::filesystem;
+
+inline std::string utf8(const fs::path& p)
+{
+    const auto s = p.u8string();
+    return {s.begin(), s.end()};
+}
+
+inline fs::path fromUtf8(const std::string& s)
+{
+    return fs::path(std::u8string(s.begin(), s.end()));
+}
+
+// A fresh folder under the system's temporary folder, removed again at the end.
+class TempTree {
+public:
+    explicit TempTree(const std::string& name)
+        : root_(fs::temp_directory_path() / fromUtf8("tidyglow-" + name))
+    {
+        std::error_code ignored;
+        fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(root_, ignored);
+        fs::create_directories(root_);
+    }
+    ~TempTree()
+    {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    TempTree(const TempTree&) = delete;
+    TempTree& operator=(const TempTree&) = delete;
+
+    const fs::path& root() const { return root_; }
+    // The root as a drive root is reported: ending with the separator.
+    std::string drive() const { return utf8(root_) + platform::kPathSeparator; }
+    // The path the walk records for a folder below the root ("a/b" with either separator).
+    std::string recorded(const std::string& relative) const
+    {
+        std::string out = drive() + relative;
+        for (char& c : out)
+            if (c == '/' || c == '\\')
+                c = platform::kPathSeparator;
+        return out + platform::kPathSeparator;
+    }
+    fs::path make(const std::string& relative) const
+    {
+        const fs::path p = root_ / fromUtf8(relative);
+        fs::create_directories(p);
+        return p;
+    }
+
+private:
+    fs::path root_;
+};
+
+// Empty when paths is a depth-first pre-order walk of the drive: every path's parent is either the
+// drive root or a folder still open on the walk's stack, and each path ends with exactly one
+// separator. A fixture's "drive" is an ordinary folder whose listing has a "." entry, so its own
+// path may come first. Otherwise a description of the first fault.
+inline std::string preOrderFault(const std::vector<std::string>& paths, const std::string& drive)
+{
+    const char sep = platform::kPathSeparator;
+    std::vector<std::string> open;
+    for (const auto& p : paths) {
+        if (p == drive && &p == &paths.front())
+            continue;
+        const std::string rest = p.compare(0, drive.size(), drive) == 0 ? p.substr(drive.size()) : "";
+        if (rest.empty() || rest.front() == sep || rest.back() != sep
+            || rest.find(std::string(2, sep)) != std::string::npos)
+            return "not one folder below the drive, or bad separators: " + p;
+        const std::string parent = p.substr(0, p.find_last_of(sep, p.size() - 2) + 1);
+        while (!open.empty() && open.back() != parent)
+            open.pop_back();
+        if (open.empty() && parent != drive)
+            return "out of pre-order: " + p;
+        open.push_back(p);
+    }
+    return {};
+}
+
+} // namespace fixture
