@@ -1,9 +1,14 @@
 #include "main/appform.h"
 
 #include "assets/assets.h"
+#include "main/collectors/tdirectorysearcher.h"
+#include "main/collectors/tregistrysearcher.h"
+#include "main/deliverygate.h"
+#include "platform/ownexe.h"
 #include "platform/sound.h"
-#include "toolkit/messagedialog.h"
 #include "platform/tempfolder.h"
+#include "toolkit/messagedialog.h"
+#include "versioninfo/versioninfo.h"
 
 #include <QFileInfo>
 
@@ -58,13 +63,17 @@ AppFormServices AppFormServices::system()
     auto engine = std::make_shared<std::mt19937>(std::random_device{}());
     s.random = [engine](int n) { return std::uniform_int_distribution<int>(0, n - 1)(*engine); };
     s.playSound = [](const QString& path) { platform::playSoundAsync(path.toStdString()); };
+    s.startCollectors = [](ListHandOver folders, ListHandOver keys) {
+        TDirectorySearcher::Start(std::move(folders));
+        TRegistrySearcher::Start(std::move(keys));
+    };
     return s;
 }
 
 TAppForm::TAppForm(Clock& clock, AppFormServices services)
     : TimerStatus(clock, 500), TimerRegistry(clock, 500), TimerDrives(clock, 500), TimerGaming(clock, 500),
       TimerStart(clock, 1), TimerRAM(clock, 500), TimerMaximize(clock, 100), m_clock(clock),
-      m_services(std::move(services))
+      m_services(std::move(services)), m_gate(DeliveryGate::create(this))
 {
     setClientSize(723, 544);
     createControls();
@@ -74,9 +83,13 @@ TAppForm::TAppForm(Clock& clock, AppFormServices services)
     FormCreate();
     FormResize();
     OnResize = [this] { FormResize(); };
+    OnClose = [this] { m_gate->shut(); };
 }
 
-TAppForm::~TAppForm() = default;
+TAppForm::~TAppForm()
+{
+    m_gate->shut();
+}
 
 void TAppForm::createControls()
 {
@@ -463,21 +476,79 @@ void TAppForm::TimerGamingTimer()
     ShowRepairResult(TimerGaming, verdict);
 }
 
+bool TAppForm::showListEntry(const TStringList& list, const QString& prefix)
+{
+    // The count is read afresh at every tick: a collector may deliver during the run.
+    const auto n = static_cast<std::size_t>(StepCounter);
+    if (StepCounter >= 0 && n < list.count() && StepCounter < 1000) {
+        // Names are shown as the system gives them; bytes that are not UTF-8 are replaced for
+        // display only.
+        Label5->setText(prefix + QString::fromUtf8(list[n].data(), static_cast<qsizetype>(list[n].size())));
+        ++StepCounter;
+        return true;
+    }
+    return false;
+}
+
 void TAppForm::TimerRegistryTimer()
 {
-    // The registry script arrives with the key collector; until then the section only opens.
+    static const char* const kTexts[] = {"Examining registry integrity...", "Examining HKEY_CLASSES_ROOT...",
+                                         "Examining HKEY_CURRENT_USER...", "Examining HKEY_LOCAL_MACHINE...",
+                                         "Examining HKEY_USERS...", "Examining HKEY_CURRENT_CONFIG..."};
+    if (StepCounter < 6) {
+        Label5->setText(QString::fromLatin1(kTexts[StepCounter]));
+        if (StepCounter == 5)
+            TimerRegistry.setInterval(10);
+        ++StepCounter;
+        return;
+    }
+    if (showListEntry(RegAnahtarlar, QStringLiteral("Examining key ")))
+        return;
     TimerRegistry.setEnabled(false);
+    QString verdict = QStringLiteral("No registry issues found");
+    if (!RegistryFixed) {
+        RegistryFixed = true;
+        RegistryIssues = 0;
+        verdict = QStringLiteral("All registry issues have been fixed");
+    }
+    ShowRepairResult(TimerRegistry, verdict);
 }
 
 void TAppForm::TimerDrivesTimer()
 {
-    // The drives script arrives with the folder collector; until then the section only opens.
+    static const char* const kTexts[] = {"Examining connected drives...", "Examining logical drives...",
+                                         "Examining integrity..."};
+    if (StepCounter < 3 || StepCounter == 4) {
+        Label5->setText(StepCounter == 4 ? QStringLiteral("Examining bad sectors...")
+                                         : QString::fromLatin1(kTexts[StepCounter]));
+        if (StepCounter == 4)
+            TimerDrives.setInterval(10);
+        ++StepCounter;
+        return;
+    }
+    // Step 3 and every step from 5 on show a folder path.
+    if (showListEntry(Klasorler, QStringLiteral("Examining directory ")))
+        return;
     TimerDrives.setEnabled(false);
+    QString verdict = QStringLiteral("No drive issues found");
+    if (!DrivesFixed) {
+        DrivesFixed = true;
+        DriveIssues = 0;
+        verdict = QStringLiteral("All drive issues have been fixed");
+    }
+    ShowRepairResult(TimerDrives, verdict);
 }
 
 void TAppForm::FormCreate()
 {
-    setCaption(QStringLiteral("ZANDRIX - Tidyglow"));
+    const std::string program = platform::ownExecutablePath();
+    TEXEVersionData version;
+    ReadVersionData(program, version);
+    AppCompany = QString::fromStdString(version.CompanyName);
+    AppProduct = QString::fromStdString(version.ProductName);
+    AppVersion = QString::fromStdString(FormatAppVersion(FileVersionMS(program)));
+    AppTitle = AppCompany + QStringLiteral(" - ") + AppProduct;
+    setCaption(AppTitle);
 
     const platform::TempFolder folder = platform::userTempFolder();
     m_tempPath = QString::fromStdString(folder.path);
@@ -485,6 +556,9 @@ void TAppForm::FormCreate()
                                           {"PIE", "gif"}, {"GEAR", "gif"}, {"STATUS", "gif"},
                                           {"FOUND", "wav"}, {"FIXED", "wav"}, {"COMPLETE", "wav"}})
         assets::extractResource(QString::fromLatin1(name), QString::fromLatin1(extension));
+
+    Klasorler = TStringList();
+    RegAnahtarlar = TStringList();
 
     RamIssues = 1;
     DriveIssues = m_services.random(10) + 5;
@@ -518,8 +592,17 @@ void TAppForm::FormResize()
 void TAppForm::TimerStartTimer()
 {
     TimerStart.setEnabled(false);
-    if (m_services.startCollectors)
-        m_services.startCollectors();
+    if (!m_services.startCollectors)
+        return;
+    // Each finished list replaces the window's list in one step on this thread; a list that
+    // arrives once the window is closing is dropped.
+    const auto handOver = [gate = m_gate, this](TStringList TAppForm::*target) -> ListHandOver {
+        return [gate, this, target](TStringList&& list) {
+            auto shared = std::make_shared<TStringList>(std::move(list));
+            gate->post([this, target, shared] { this->*target = std::move(*shared); });
+        };
+    };
+    m_services.startCollectors(handOver(&TAppForm::Klasorler), handOver(&TAppForm::RegAnahtarlar));
 }
 
 } // namespace tidyglow

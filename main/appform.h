@@ -8,6 +8,7 @@
 #include "toolkit/imagelist.h"
 #include "toolkit/label.h"
 #include "toolkit/rectangle.h"
+#include "platform/stringlist.h"
 #include "toolkit/timer.h"
 
 #include <cstdint>
@@ -19,11 +20,17 @@ namespace tidyglow {
 using namespace toolkit;
 
 // What the window asks of the world outside it; tests put recorders here.
+class DeliveryGate;
+
+// Receives a collector's finished list, on the collector's thread.
+using ListHandOver = std::function<void(TStringList&&)>;
+
 struct AppFormServices {
     // Plays a WAV file in the background, cutting off the one still playing.
     std::function<void(const QString& path)> playSound;
-    // Starts the two background collectors (first tick of TimerStart).
-    std::function<void()> startCollectors;
+    // Starts the folder collector, then the registry key collector, each handing its finished
+    // list to the given function (first tick of TimerStart).
+    std::function<void(ListHandOver folders, ListHandOver keys)> startCollectors;
     // Draws a uniform random integer in 0 ... n - 1.
     std::function<int(int n)> random;
 
@@ -78,6 +85,10 @@ public:
     TGlyph* Glyph4;
     TSkAnimatedImage* SkAnimatedImageComplete;
     TSkAnimatedImage* SkAnimatedImageGauge;
+
+    // Folder paths and registry key names, filled once by the collectors.
+    TStringList Klasorler;
+    TStringList RegAnahtarlar;
 
     TImageList ImageList24;
     TImageList ImageList256;
@@ -171,6 +182,8 @@ private:
     void createTimers();
     void connectTitleBar();
     void connectSidebar();
+    // One tick of the list phase of a repair: the entry at StepCounter, or the finish.
+    bool showListEntry(const TStringList& list, const QString& prefix);
     void sectionClick(const Section& section);
     void openSection(const QString& firstText, const QString& gifFile, TTimer& timer);
     // Places an animation and the verdict line under it in the content panel.
@@ -179,6 +192,7 @@ private:
     Clock& m_clock;
     AppFormServices m_services;
     QString m_tempPath;
+    std::shared_ptr<DeliveryGate> m_gate;
 
 public:
     // Declared after the controls' tree (the base class), so it goes before the image it plays in.

@@ -179,6 +179,13 @@ void TForm::mouseMoveEvent(QMouseEvent* event)
     mouseMoveAt(event->position());
 }
 
+void TForm::closeEvent(QCloseEvent* event)
+{
+    if (OnClose)
+        OnClose();
+    QWidget::closeEvent(event);
+}
+
 void TForm::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);

@@ -39,6 +39,8 @@ public:
     // Runs after docking has been redone for a new client size.
     std::function<void()> OnResize;
     std::function<void()> OnActivate;
+    // Runs when the window begins to close.
+    std::function<void()> OnClose;
 
     // Where the pointer is over, as the tree sees it (for tests and hover tracking).
     TControl* hovered() const { return m_hovered; }
@@ -56,6 +58,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
 
 private:

@@ -29,7 +29,11 @@ protected:
         randomDraws = std::move(draws);
         tidyglow::AppFormServices services;
         services.playSound = [this](const QString& path) { sounds << path.section(QLatin1Char('/'), -1); };
-        services.startCollectors = [this] { ++collectorStarts; };
+        services.startCollectors = [this](tidyglow::ListHandOver folders, tidyglow::ListHandOver keys) {
+            ++collectorStarts;
+            folderHandOver = std::move(folders);
+            keyHandOver = std::move(keys);
+        };
         services.random = [this](int n) {
             const int v = randomDraws.empty() ? 0 : randomDraws.front();
             if (!randomDraws.empty())
@@ -44,6 +48,9 @@ protected:
     toolkit::ManualClock clock;
     QStringList sounds;
     int collectorStarts = 0;
+    // What the window gave the collectors to hand their lists over with.
+    tidyglow::ListHandOver folderHandOver;
+    tidyglow::ListHandOver keyHandOver;
     std::deque<int> randomDraws;
     std::unique_ptr<tidyglow::TAppForm> form;
 };
