@@ -67,11 +67,25 @@ QByteArray resourceData(const QString& name)
     return mediaBytes(name);
 }
 
+namespace {
+
+std::string filePath(const platform::TempFolder& folder, const QString& name, const QString& extension)
+{
+    return folder.path + (name + "." + extension).toStdString();
+}
+
+} // namespace
+
+QString assetFilePath(const QString& name, const QString& extension)
+{
+    return QString::fromStdString(filePath(platform::userTempFolder(), name, extension));
+}
+
 void extractResource(const QString& name, const QString& extension)
 {
     const QByteArray bytes = mediaBytes(name);
     const platform::TempFolder folder = platform::userTempFolder();
-    const std::string path = folder.path + name.toStdString() + "." + extension.toStdString();
+    const std::string path = filePath(folder, name, extension);
     const auto cannotCreate = [&](const std::string& reason) {
         return AssetError("Cannot create file \"" + path + "\". " + reason);
     };

@@ -24,6 +24,10 @@ QByteArray resourceData(const QString& name);
 // replacing a file already there. Throws AssetError with the messages above.
 void extractResource(const QString& name, const QString& extension);
 
+// Where extractResource writes name + "." + extension: the private temporary folder's path
+// followed directly by the file name. GifAc and SesCal read the files from the same paths.
+QString assetFilePath(const QString& name, const QString& extension);
+
 // Lottie (Bodymovin) JSON texts of the two animated images.
 QByteArray gaugeLottie();
 QByteArray completeLottie();

@@ -84,6 +84,7 @@ TEST_F(Extraction, WritesTheNineFilesByteForByteIntoAPrivateFolder)
 {
     EXPECT_EQ(extractAllLikeStartup(), "");
     EXPECT_EQ(QString::fromStdString(platform::userTempFolder().path), folder());
+    EXPECT_EQ(assets::assetFilePath("STATUS", "gif"), folder() + "STATUS.gif") << "where the players look";
     qint64 total = 0;
     for (const Asset& a : kStartupOrder) {
         const QByteArray resource = assets::resourceData(a.name);

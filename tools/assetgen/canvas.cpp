@@ -54,47 +54,39 @@ Tally tally(const QImage& fine, int x, int y, int factor)
     return t;
 }
 
-} // namespace
-
-QImage Canvas::toImage() const
+// Builds the picture pixel by pixel from the tally of its fine samples.
+template <typename PixelOf>
+QImage resolve(const QImage& fine, QSize size, int factor, PixelOf pixelOf)
 {
-    QImage out(size_, QImage::Format_ARGB32);
-    const int samples = factor_ * factor_;
-    for (int y = 0; y < size_.height(); ++y) {
+    QImage out(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < size_.width(); ++x) {
-            const Tally t = tally(fine_, x, y, factor_);
-            if (t.covered == 0) {
-                row[x] = 0;
-                continue;
-            }
-            const int half = t.covered / 2;
-            row[x] = qRgba((t.red + half) / t.covered, (t.green + half) / t.covered,
-                           (t.blue + half) / t.covered, (t.covered * 255 + samples / 2) / samples);
+        for (int x = 0; x < size.width(); ++x) {
+            const Tally t = tally(fine, x, y, factor);
+            row[x] = t.covered == 0 ? 0 : pixelOf(t);
         }
     }
     return out;
 }
 
+} // namespace
+
+QImage Canvas::toImage() const
+{
+    const int samples = factor_ * factor_;
+    return resolve(fine_, size_, factor_, [samples](const Tally& t) {
+        const int half = t.covered / 2;
+        return qRgba((t.red + half) / t.covered, (t.green + half) / t.covered, (t.blue + half) / t.covered,
+                     (t.covered * 255 + samples / 2) / samples);
+    });
+}
+
 QImage Canvas::toImageOver(QColor ground) const
 {
-    QImage out(size_, QImage::Format_ARGB32);
     const int samples = factor_ * factor_;
-    for (int y = 0; y < size_.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < size_.width(); ++x) {
-            const Tally t = tally(fine_, x, y, factor_);
-            if (t.covered == 0) {
-                row[x] = 0;
-                continue;
-            }
-            const int open = samples - t.covered;
-            const auto mix = [&](int sum, int groundValue) {
-                return (sum + open * groundValue + samples / 2) / samples;
-            };
-            row[x] = qRgba(mix(t.red, ground.red()), mix(t.green, ground.green()),
-                           mix(t.blue, ground.blue()), 255);
-        }
-    }
-    return out;
+    return resolve(fine_, size_, factor_, [samples, ground](const Tally& t) {
+        const int open = samples - t.covered;
+        const auto mix = [&](int sum, int groundValue) { return (sum + open * groundValue + samples / 2) / samples; };
+        return qRgba(mix(t.red, ground.red()), mix(t.green, ground.green()), mix(t.blue, ground.blue()), 255);
+    });
 }

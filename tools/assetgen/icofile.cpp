@@ -1,6 +1,7 @@
 #include "icofile.h"
 
-#include <QBuffer>
+#include "png.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -130,23 +131,13 @@ QByteArray bitmap(const QImage& image, int bits)
     return out;
 }
 
-QByteArray png(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        throw std::runtime_error("could not encode a PNG");
-    return bytes;
-}
-
 } // namespace
 
 QByteArray encode(const std::vector<Entry>& entries)
 {
     std::vector<QByteArray> images;
     for (const Entry& e : entries)
-        images.push_back(e.image.width() >= 256 ? png(e.image) : bitmap(e.image, e.bits));
+        images.push_back(e.image.width() >= 256 ? pngBytes(e.image) : bitmap(e.image, e.bits));
     QByteArray out;
     put16(out, 0);
     put16(out, 1); // icon

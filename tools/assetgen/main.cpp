@@ -11,9 +11,9 @@
 #include "icofile.h"
 #include "lottie.h"
 #include "pictures.h"
+#include "png.h"
 #include "sounds.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -31,16 +31,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         throw std::runtime_error("cannot write " + path.toStdString());
-}
-
-QByteArray pngBytes(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        throw std::runtime_error("could not encode a PNG");
-    return bytes;
 }
 
 // The figure paths of every frame are fitted together into the animation's extent: the union of

@@ -165,8 +165,8 @@ Scene titleButton(const std::function<void(Scene&, QColor)>& symbol, QColor ink)
 
 void closeSymbol(Scene& s, QColor ink)
 {
-    s.push_back({line(QPointF(7.5, 7.5), QPointF(16.5, 16.5), 1.2, Qt::FlatCap), ink});
-    s.push_back({line(QPointF(16.5, 7.5), QPointF(7.5, 16.5), 1.2, Qt::FlatCap), ink});
+    s.push_back({line(QPointF(7.5, 7.5), QPointF(16.5, 16.5), 1.5, Qt::FlatCap), ink});
+    s.push_back({line(QPointF(16.5, 7.5), QPointF(7.5, 16.5), 1.5, Qt::FlatCap), ink});
 }
 
 void maximiseSymbol(Scene& s, QColor ink)

@@ -1,0 +1,36 @@
+# Runs the asset generator into a fresh folder and checks that it reproduces every committed
+# asset byte for byte, and nothing more or less.
+#   cmake -DGENERATOR=... -DASSETS=<source>/assets -DWORK=<folder> -P regenerate_assets.cmake
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+execute_process(COMMAND "${GENERATOR}" "${WORK}" RESULT_VARIABLE result ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the generator failed (${result}): ${errors}")
+endif()
+
+set(patterns media/* pictures/* icons/* tidyglow.ico)
+file(GLOB_RECURSE made RELATIVE "${WORK}" "${WORK}/*")
+set(committed)
+foreach(pattern IN LISTS patterns)
+  file(GLOB found RELATIVE "${ASSETS}" "${ASSETS}/${pattern}")
+  list(APPEND committed ${found})
+endforeach()
+list(SORT made)
+list(SORT committed)
+if(NOT made STREQUAL committed)
+  message(FATAL_ERROR "generated and committed files differ:\n generated: ${made}\n committed: ${committed}")
+endif()
+
+set(changed)
+foreach(name IN LISTS made)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK}/${name}" "${ASSETS}/${name}"
+                  RESULT_VARIABLE different)
+  if(NOT different EQUAL 0)
+    list(APPEND changed "${name}")
+  endif()
+endforeach()
+if(changed)
+  message(FATAL_ERROR "regenerating changed: ${changed}")
+endif()
+list(LENGTH made count)
+message(STATUS "${count} assets regenerated unchanged")
