@@ -131,6 +131,8 @@ void TForm::mousePressAt(const QPointF& point, Qt::MouseButton button, bool doub
 
 void TForm::mouseReleaseAt(const QPointF& point, Qt::MouseButton)
 {
+    m_dragPending = false;
+    m_manualDrag = false;
     TControl* pressed = m_pressed;
     m_pressed = nullptr;
     TControl* hit = m_root.controlAt(point);
@@ -155,8 +157,6 @@ void TForm::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TForm::mouseReleaseEvent(QMouseEvent* event)
 {
-    m_dragPending = false;
-    m_manualDrag = false;
     mouseReleaseAt(event->position(), event->button());
 }
 

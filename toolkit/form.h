@@ -42,6 +42,8 @@ public:
     // Runs when the window begins to close.
     std::function<void()> OnClose;
 
+    // A press asked for a window drag, which starts with the next movement.
+    bool dragPending() const { return m_dragPending; }
     // Where the pointer is over, as the tree sees it (for tests and hover tracking).
     TControl* hovered() const { return m_hovered; }
     // Delivers mouse input at a point in client coordinates, as the window system would.

@@ -1,0 +1,156 @@
+// The title bar: drag, double click to maximise and restore, the window buttons and their
+// pictures, the activation handler and the About box, on the manual clock.
+#include "support/formfixture.h"
+#include "toolkit/messagedialog.h"
+
+#include <gtest/gtest.h>
+
+using fixtures::FormFixture;
+using namespace toolkit;
+
+namespace {
+
+class TitleBar : public FormFixture {
+protected:
+    void SetUp() override
+    {
+        FormFixture::SetUp();
+        create();
+    }
+    void doubleClick(QPointF at)
+    {
+        form->mousePressAt(at, Qt::LeftButton);
+        form->mouseReleaseAt(at, Qt::LeftButton);
+        form->mousePressAt(at, Qt::LeftButton, true);
+        form->mouseReleaseAt(at, Qt::LeftButton);
+    }
+    void click(QPointF at)
+    {
+        form->mousePressAt(at, Qt::LeftButton);
+        form->mouseReleaseAt(at, Qt::LeftButton);
+    }
+    bool normal() const { return form->WindowState() == TWindowState::wsNormal; }
+
+    // Places in window coordinates at the design size.
+    const QPointF freeBar{500, 16}, titleText{100, 16}, icon{16, 16};
+    const QPointF maximiseButton{627 + 60, 16}, minimiseButton{627 + 36, 16}, closeButton{627 + 84, 16};
+    const QPointF aboutButton{627 + 12, 16};
+};
+
+TEST_F(TitleBar, DoubleClickTogglesOneHundredMillisecondsLaterFromEverySurfaceOfTheBar)
+{
+    for (QPointF at : {freeBar, titleText, icon}) {
+        ASSERT_TRUE(normal());
+        doubleClick(at);
+        clock.advance(99);
+        EXPECT_TRUE(normal()) << at.x();
+        clock.advance(1);
+        EXPECT_EQ(form->WindowState(), TWindowState::wsMaximized) << at.x();
+        EXPECT_EQ(form->Glyph2->ImageIndex(), 6);
+        // Maximised, the bar is still at the top left.
+        doubleClick(at);
+        clock.advance(100);
+        EXPECT_TRUE(normal()) << at.x();
+        EXPECT_EQ(form->Glyph2->ImageIndex(), 2);
+    }
+}
+
+TEST_F(TitleBar, ADoubleClickWhileTheTimerWaitsAddsNoSecondToggle)
+{
+    doubleClick(freeBar);
+    clock.advance(50);
+    doubleClick(freeBar);
+    clock.advance(50);
+    EXPECT_EQ(form->WindowState(), TWindowState::wsMaximized);
+    clock.advance(500);
+    EXPECT_EQ(form->WindowState(), TWindowState::wsMaximized);
+    EXPECT_FALSE(form->TimerMaximize.Enabled());
+}
+
+TEST_F(TitleBar, PressesOnTheBarStartADragWithAnyButtonButNotOnTheBandsAroundTheButtons)
+{
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        form->mousePressAt(titleText, button);
+        EXPECT_TRUE(form->dragPending()) << button;
+        form->mouseReleaseAt(titleText, button);
+    }
+    for (QPointF band : {QPointF(627 + 40, 2), QPointF(627 + 40, 30)}) {
+        form->mousePressAt(band, Qt::LeftButton);
+        EXPECT_FALSE(form->dragPending()) << band.y();
+        form->mouseReleaseAt(band, Qt::LeftButton);
+        EXPECT_TRUE(normal());
+    }
+    doubleClick({627 + 40, 2});
+    clock.advance(200);
+    EXPECT_TRUE(normal());
+}
+
+TEST_F(TitleBar, ButtonPicturesFollowThePointerAndTheMaximiseButtonShowsRestAfterAClick)
+{
+    form->mouseMoveAt(maximiseButton);
+    EXPECT_EQ(form->Glyph2->ImageIndex(), 3);
+    click(maximiseButton); // toggles at once
+    EXPECT_EQ(form->WindowState(), TWindowState::wsMaximized);
+    EXPECT_EQ(form->Glyph2->ImageIndex(), 6);
+    form->mouseMoveAt(freeBar);
+    EXPECT_EQ(form->Glyph2->ImageIndex(), 6);
+    form->mouseMoveAt(maximiseButton);
+    EXPECT_EQ(form->Glyph2->ImageIndex(), 7);
+    click(maximiseButton);
+    EXPECT_TRUE(normal());
+    EXPECT_EQ(form->Glyph2->ImageIndex(), 2);
+
+    struct Hover {
+        QPointF at;
+        TGlyph* glyph;
+        int rest, hover;
+    };
+    for (const Hover& h : {Hover{minimiseButton, form->Glyph1, 4, 5}, Hover{closeButton, form->Glyph3, 0, 1},
+                           Hover{aboutButton, form->Glyph5, 8, 8}}) {
+        form->mouseMoveAt(h.at);
+        EXPECT_EQ(h.glyph->ImageIndex(), h.hover);
+        form->mouseMoveAt(freeBar);
+        EXPECT_EQ(h.glyph->ImageIndex(), h.rest);
+    }
+}
+
+TEST_F(TitleBar, MinimiseKeepsThePictureAndActivationPutsItInLineWithTheState)
+{
+    click(maximiseButton);
+    form->mouseMoveAt(freeBar);
+    click(minimiseButton);
+    EXPECT_EQ(form->WindowState(), TWindowState::wsMinimized);
+    EXPECT_EQ(form->Glyph2->ImageIndex(), 6);
+    // Restored from the taskbar to the state it had, then activated.
+    form->setWindowState(TWindowState::wsMaximized);
+    form->FormActivate();
+    EXPECT_EQ(form->Glyph2->ImageIndex(), 6);
+    form->setWindowState(TWindowState::wsNormal);
+    form->FormActivate();
+    EXPECT_EQ(form->Glyph2->ImageIndex(), 2);
+}
+
+TEST_F(TitleBar, AboutBoxShowsTitleVersionAndWebAddressWithOneOkButton)
+{
+    std::vector<TDialogService::Request> shown;
+    TDialogService::interceptor() = [&](const TDialogService::Request& r) { shown.push_back(r); };
+    click(aboutButton);
+    TDialogService::interceptor() = nullptr;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].message, QString("ZANDRIX - Tidyglow 1.2\r\r") + TIDYGLOW_MAKER_WEBSITE);
+    EXPECT_EQ(shown[0].type, TMsgDlgType::mtInformation);
+    EXPECT_EQ(shown[0].defaultButton, TMsgDlgBtn::mbOK);
+    EXPECT_EQ(form->AppTitle, "ZANDRIX - Tidyglow");
+    EXPECT_EQ(form->AppVersion, "1.2");
+    EXPECT_TRUE(normal());
+}
+
+TEST_F(TitleBar, CloseButtonClosesTheWindow)
+{
+    form->show();
+    ASSERT_TRUE(form->isVisible());
+    click(closeButton);
+    EXPECT_FALSE(form->isVisible());
+}
+
+} // namespace
