@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# A start-up that cannot write its media: the "Application Error" box carries the error, the
+# window is never shown, the files before the failing one stay and the later ones are not
+# written, and once the box is dismissed the program ends with exit code 1. Without any display
+# the program says so in one sentence and ends with exit code 1.
+set -u
+program=$1
+work=$(mktemp -d)
+pid=""
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+failures=0
+check() {
+  local what=$1; shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+wait_for() {
+  local limit=$1; shift
+  for _ in $(seq 1 $((limit * 20))); do "$@" && return 0; sleep 0.05; done
+  return 1
+}
+
+# No display at all.
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" 2>&1); code=$?
+check "no display: exit code 1 (got $code)" [ "$code" -eq 1 ]
+check "no display: one clear sentence ($out)" [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 -a -n "$out" ]
+
+export DISPLAY=${TIDYGLOW_X_DISPLAY:?the test command starts the X server}
+export XDG_RUNTIME_DIR=$work
+unset QT_QPA_PLATFORM
+mkdir -m 700 "$work/tidyglow" "$work/tidyglow/PIE.gif" # a folder where the file should go
+"$program" >"$work/out.txt" 2>&1 &
+pid=$!
+box=""
+find_box() { box=$(xdotool search --onlyvisible --name '^Application Error$' 2>/dev/null | head -n 1); [ -n "$box" ]; }
+check "the Application Error box appears" wait_for 20 find_box
+check "the main window is never shown" [ -z "$(xdotool search --onlyvisible --name 'Tidyglow' 2>/dev/null)" ]
+for f in DISK.gif DOUBLE.gif GAMING.gif; do check "$f was written before the failure" [ -s "$work/tidyglow/$f" ]; done
+for f in GEAR.gif STATUS.gif FOUND.wav FIXED.wav COMPLETE.wav; do check "$f was not written" [ ! -e "$work/tidyglow/$f" ]; done
+[ -n "$box" ] && xdotool windowactivate --sync "$box" key --clearmodifiers Return 2>/dev/null
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+check "dismissing the box ends the program" wait_for 10 ended
+wait "$pid"; code=$?
+pid=""
+check "exit code 1 (got $code)" [ "$code" -eq 1 ]
+[ "$failures" -eq 0 ] || { echo "--- program output"; cat "$work/out.txt"; }
+exit "$failures"
