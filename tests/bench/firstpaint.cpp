@@ -1,0 +1,74 @@
+// Benchmark: time from the start of main() to the end of the window's first paint, for the
+// program's window and for a bare frameless Qt window of the same size. Not a test; run it with
+// scripts/bench/first-paint.sh, which repeats it and prints the medians.
+#include "main/appform.h"
+#include "toolkit/realclock.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+QElapsedTimer sinceStart;
+
+// Reports the end of the first paint of the widget it watches, then quits.
+class FirstPaint : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            QTimer::singleShot(0, [] {
+                std::printf("%.2f\n", static_cast<double>(sinceStart.nsecsElapsed()) / 1e6);
+                QApplication::quit();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_done = false;
+};
+
+class BareWindow : public QWidget {
+public:
+    BareWindow()
+    {
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        setAttribute(Qt::WA_TranslucentBackground);
+        resize(723, 544);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), QColor(0x2F, 0x37, 0x3F));
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    sinceStart.start();
+    QApplication app(argc, argv);
+    FirstPaint probe;
+    const bool bare = argc > 1 && std::strcmp(argv[1], "bare") == 0;
+    toolkit::RealClock clock;
+    std::unique_ptr<QWidget> window;
+    if (bare) {
+        window = std::make_unique<BareWindow>();
+    } else {
+        auto services = tidyglow::AppFormServices::system();
+        services.startCollectors = nullptr;
+        window = std::make_unique<tidyglow::TAppForm>(clock, services);
+    }
+    window->installEventFilter(&probe);
+    window->show();
+    return QApplication::exec();
+}
