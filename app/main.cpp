@@ -1,4 +1,5 @@
 // Process entry: the application object, the window, the message loop and the exit code.
+#include "assets/assets.h"
 #include "main/appform.h"
 #include "toolkit/messagedialog.h"
 #include "toolkit/realclock.h"
@@ -37,7 +38,7 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tidyglow"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tidyglow.png")));
+    QApplication::setWindowIcon(assets::programIcon());
 
     toolkit::RealClock clock;
     std::unique_ptr<tidyglow::TAppForm> form;
