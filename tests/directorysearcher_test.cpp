@@ -43,7 +43,7 @@ std::vector<std::string> sorted(std::vector<std::string> v)
 void makeWideTree(const TempTree& tree, int count)
 {
     for (int i = 0; i < count; ++i)
-        tree.make("g" + std::to_string(i / 20) + "/f" + std::to_string(i % 20));
+        tree.make(fixture::numbered("g", i / 20) + fixture::numbered("/f", i % 20));
 }
 
 // What a walk of such a tree finds without a limit: the folders, their group folders, and the

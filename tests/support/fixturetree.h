@@ -21,6 +21,14 @@ inline fs::path fromUtf8(const std::string& s)
     return fs::path(std::u8string(s.begin(), s.end()));
 }
 
+// prefix followed by n, e.g. "g12". (Spelt out: GCC 12 warns wrongly about "x" + std::to_string(n).)
+inline std::string numbered(const char* prefix, int n)
+{
+    std::string s(prefix);
+    s += std::to_string(n);
+    return s;
+}
+
 // A fresh folder under the system's temporary folder, removed again at the end.
 class TempTree {
 public:
