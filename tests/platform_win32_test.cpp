@@ -58,7 +58,8 @@ protected:
     void SetUp() override
     {
         root = fs::temp_directory_path()
-               / ("tidyglow-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               / ("tidyglow-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                  + "-" + std::to_string(GetCurrentProcessId()));
         fs::remove_all(root);
         fs::create_directories(root);
     }

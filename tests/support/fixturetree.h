@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -35,11 +37,21 @@ inline std::string numbered(const char* prefix, int n)
     return s;
 }
 
-// A fresh folder under the system's temporary folder, removed again at the end.
+inline int processId()
+{
+#ifdef _WIN32
+    return static_cast<int>(_getpid());
+#else
+    return static_cast<int>(::getpid());
+#endif
+}
+
+// A fresh folder under the system's temporary folder, removed again at the end. The process id
+// in its name keeps test runs that share the machine apart.
 class TempTree {
 public:
     explicit TempTree(const std::string& name)
-        : root_(fs::temp_directory_path() / fromUtf8("tidyglow-" + name))
+        : root_(fs::temp_directory_path() / fromUtf8("tidyglow-test-" + name + numbered("-", processId())))
     {
         std::error_code ignored;
         fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ignored);
