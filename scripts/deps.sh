@@ -45,11 +45,30 @@ apt_install() {
   $sudo apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 "$@" >/dev/null
 }
 
+# i386 is added only for 32-bit Wine, and taken away again when that does not work out, so that
+# a machine without i386 packages is not left with an architecture its sources cannot serve.
+added_i386=false
+drop_i386() {
+  if $added_i386; then
+    $sudo dpkg --remove-architecture i386 2>/dev/null && $sudo apt-get update -qq || true
+  fi
+}
 if $want_wine32 && ! dpkg --print-foreign-architectures | grep -qx i386; then
   echo "Adding the i386 architecture for 32-bit Wine"
-  $sudo dpkg --add-architecture i386 || echo "deps.sh: cannot add i386" >&2
+  if $sudo dpkg --add-architecture i386; then
+    added_i386=true
+  else
+    echo "deps.sh: cannot add the i386 architecture" >&2
+    want_wine32=false
+  fi
 fi
-$sudo apt-get update -qq || { $want_wine32 && echo "deps.sh: apt-get update reported errors" >&2; }
+if ! $sudo apt-get update -qq; then
+  $added_i386 || exit 1
+  echo "deps.sh: the package lists fail with i386 added; going on without it" >&2
+  drop_i386
+  added_i386=false
+  want_wine32=false
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   apt_install "${missing[@]}"
@@ -59,5 +78,6 @@ if $want_wine32; then
   if ! apt_install wine32:i386; then
     echo "deps.sh: 32-bit Wine (wine32:i386) could not be installed;" \
          "the Windows tests will run in 64 bits only." >&2
+    drop_i386
   fi
 fi

@@ -41,7 +41,7 @@ TEST(CollectorThreads, BothCollectorsHandOverWhatTheirWalkFinds)
 {
     fixture::TempTree drive("threads-drive");
     for (int i = 0; i < 60; ++i)
-        drive.make("f" + std::to_string(i % 6) + "/g" + std::to_string(i));
+        drive.make(fixture::numbered("f", i % 6) + fixture::numbered("/g", i));
     fixture::TempTree settings("threads-settings");
 #ifdef _WIN32
     // Keys are the registry's; the folder walk is what matters on Windows.

@@ -13,9 +13,6 @@
 
 #ifdef _WIN32
 #include <windows.h>
-#else
-#include <sys/wait.h>
-#include <unistd.h>
 #endif
 
 using fixture::TempTree;
@@ -43,7 +40,7 @@ std::vector<std::string> sorted(std::vector<std::string> v)
 void makeWideTree(const TempTree& tree, int count)
 {
     for (int i = 0; i < count; ++i)
-        tree.make("g" + std::to_string(i / 20) + "/f" + std::to_string(i % 20));
+        tree.make(fixture::numbered("g", i / 20) + fixture::numbered("/f", i % 20));
 }
 
 // What a walk of such a tree finds without a limit: the folders, their group folders, and the
@@ -141,44 +138,6 @@ TEST(TDirectorySearcher, AnErrorEndsTheWalkWithoutHandOver)
 
 #ifndef _WIN32
 
-namespace {
-
-// Runs a walk in a child process that, when the tests run as root, gives up its rights first, so
-// that a folder with mode 000 really cannot be listed. Returns the walk's paths.
-std::vector<std::string> walkWithoutPrivileges(const std::string& drive)
-{
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return {"pipe failed"};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(3);
-        std::string text;
-        if (const auto paths = walk({drive}))
-            for (const auto& p : *paths)
-                text += p + '\0';
-        const ssize_t written = ::write(pipeFds[1], text.data(), text.size());
-        ::_exit(written == static_cast<ssize_t>(text.size()) ? 0 : 4);
-    }
-    ::close(pipeFds[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {"child failed"};
-    std::vector<std::string> paths;
-    for (std::size_t start = 0, end; (end = text.find('\0', start)) != std::string::npos; start = end + 1)
-        paths.push_back(text.substr(start, end - start));
-    return paths;
-}
-
-} // namespace
 
 TEST(TDirectorySearcher, AnUnreadableFolderYieldsNothingAndItsSiblingsAreWalked)
 {
@@ -187,7 +146,7 @@ TEST(TDirectorySearcher, AnUnreadableFolderYieldsNothingAndItsSiblingsAreWalked)
         tree.make(folder);
     fs::permissions(tree.root(), fs::perms::all, fs::perm_options::add); // nobody may enter
     fs::permissions(tree.root() / "b", fs::perms::none);
-    const auto paths = walkWithoutPrivileges(tree.drive());
+    const auto paths = fixture::runUnprivileged([&] { return walk({tree.drive()}).value_or(std::vector<std::string>{"no hand-over"}); });
     fs::permissions(tree.root() / "b", fs::perms::owner_all);
     EXPECT_EQ(sorted(paths),
               sorted({tree.drive(), tree.recorded("a"), tree.recorded("c"), tree.recorded("c/c1")}));

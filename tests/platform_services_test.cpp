@@ -1,6 +1,7 @@
 // The platform services that behave alike on every system: the program's own file and sounds.
 #include "platform/ownexe.h"
 #include "platform/sound.h"
+#include "support/fixturetree.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path pathFromUtf8(const std::string& utf8)
-{
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
 
 // A mono 16-bit PCM WAV file of the given length, silent.
 void writeSilentWav(const fs::path& path, std::uint32_t milliseconds)
@@ -47,7 +43,7 @@ TEST(OwnExecutable, NamesThisTestProgram)
 {
     const std::string path = platform::ownExecutablePath();
     ASSERT_FALSE(path.empty());
-    const fs::path file = pathFromUtf8(path);
+    const fs::path file = fixture::fromUtf8(path);
     EXPECT_TRUE(file.is_absolute()) << path;
     EXPECT_TRUE(fs::is_regular_file(file)) << path;
     EXPECT_EQ(file.stem().string(), "platform_services_test") << path;
@@ -58,8 +54,8 @@ TEST(OwnExecutable, NamesThisTestProgram)
 // wherever a sound device exists). Nothing is reported for any of them.
 TEST(Sound, ReturnsAtOnceWhateverTheFile)
 {
-    const fs::path folder = fs::temp_directory_path() / "tidyglow-sound-test";
-    fs::create_directories(folder);
+    fixture::TempTree tree("sound");
+    const fs::path& folder = tree.root();
     writeSilentWav(folder / "silence.wav", 3000);
     std::ofstream(folder / "broken.wav", std::ios::binary) << "not a sound";
 
@@ -74,11 +70,8 @@ TEST(Sound, ReturnsAtOnceWhateverTheFile)
         {"the same sound again, cutting off the first", folder / "silence.wav"},
     };
     for (const auto& c : cases) {
-        const auto u8 = c.path.u8string();
         const auto start = std::chrono::steady_clock::now();
-        platform::playSoundAsync(std::string(u8.begin(), u8.end()));
+        platform::playSoundAsync(fixture::utf8(c.path));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.what;
     }
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
 }

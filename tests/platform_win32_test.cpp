@@ -1,12 +1,17 @@
 // The Windows services that have no POSIX twin with the same behaviour: the temporary folder as
-// the system reports it, and writing files with Windows' sharing rules. Runs under Wine.
+// the system reports it, writing files with Windows' sharing rules, drives and listings. Runs
+// under Wine.
+#include "platform/directorylisting.h"
+#include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/tempfolder.h"
+#include "platform/win32/widestring.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -53,7 +58,8 @@ protected:
     void SetUp() override
     {
         root = fs::temp_directory_path()
-               / ("tidyglow-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               / ("tidyglow-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                  + "-" + std::to_string(GetCurrentProcessId()));
         fs::remove_all(root);
         fs::create_directories(root);
     }
@@ -162,4 +168,61 @@ TEST_F(Win32Platform, FileExistsForFilesOnly)
     EXPECT_TRUE(platform::fileExists(utf8(root / "a.gif")));
     EXPECT_FALSE(platform::fileExists(utf8(root)));
     EXPECT_FALSE(platform::fileExists(utf8(root / "missing.gif")));
+}
+
+TEST(Win32Drives, EveryRootIsALetterColonBackslashInOrder)
+{
+    const std::vector<std::string> drives = platform::logicalDrives();
+    ASSERT_FALSE(drives.empty());
+    for (const auto& d : drives) {
+        ASSERT_EQ(d.size(), 3u) << d;
+        EXPECT_TRUE(d[0] >= 'A' && d[0] <= 'Z') << d;
+        EXPECT_EQ(d.substr(1), ":\\");
+    }
+    EXPECT_TRUE(std::is_sorted(drives.begin(), drives.end()));
+    wchar_t windows[MAX_PATH];
+    ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH), 0u);
+    const std::string systemDrive = platform::win32::narrow(std::wstring(windows, 1)) + ":\\";
+    EXPECT_NE(std::find(drives.begin(), drives.end(), systemDrive), drives.end()) << systemDrive;
+}
+
+namespace {
+
+std::vector<std::string> listNames(const std::string& folder)
+{
+    platform::DirectoryListing listing(folder);
+    std::vector<std::string> names;
+    platform::DirectoryEntry entry;
+    while (listing.next(entry))
+        names.push_back(entry.name);
+    return names;
+}
+
+} // namespace
+
+// A drive's root has no "." entry; every other folder lists "." and ".." (the walk relies on the
+// "." entry; their position is not checked, as only the file system knows it). The pattern for a
+// root ends in two backslashes, which the file search takes as one.
+TEST_F(Win32Platform, ListingsOfRootsAndFolders)
+{
+    const std::string systemDrive = utf8(fs::path(root.root_name())) + "\\";
+    const auto rootNames = listNames(systemDrive);
+    ASSERT_FALSE(rootNames.empty()) << systemDrive;
+    EXPECT_EQ(std::count(rootNames.begin(), rootNames.end(), "."), 0);
+
+    fs::create_directories(root / "sub");
+    std::ofstream(root / "file.txt") << "x";
+    platform::DirectoryListing listing(utf8(root));
+    ASSERT_TRUE(listing.isOpen());
+    std::vector<std::string> directories, names;
+    platform::DirectoryEntry entry;
+    while (listing.next(entry)) {
+        names.push_back(entry.name);
+        if (entry.isDirectory)
+            directories.push_back(entry.name);
+    }
+    std::sort(directories.begin(), directories.end());
+    EXPECT_EQ(directories, (std::vector<std::string>{".", "..", "sub"}));
+    EXPECT_EQ(names.size(), 4u);
+    EXPECT_FALSE(platform::DirectoryListing(utf8(root / "missing")).isOpen());
 }

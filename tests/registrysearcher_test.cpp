@@ -114,6 +114,26 @@ TEST(TRegistrySearcher, AnUnreadableSoftwareGivesAnEmptyList)
 }
 
 #ifndef _WIN32
+// A key whose subkeys cannot be read keeps its own name; an unreadable SOFTWARE gives nothing.
+TEST(TRegistrySearcher, UnreadableKeysContributeNoNames)
+{
+    fixture::TempTree tree("registry-unreadable");
+    for (const char* key : {"A/A1", "Closed/C1", "Z/Z1"})
+        tree.make(key);
+    namespace fs = std::filesystem;
+    fs::permissions(tree.root(), fs::perms::all, fs::perm_options::add);
+    fs::permissions(tree.root() / "Closed", fs::perms::none);
+    const platform::RegistryRoot root{fixture::utf8(tree.root())};
+    const auto names = fixture::runUnprivileged([&] { return walk(root).value_or(Names{"no hand-over"}); });
+    EXPECT_EQ(names, (Names{"A", "Closed", "Z", "A1", "Z1"}));
+
+    fs::permissions(tree.root(), fs::perms::none);
+    const auto none = fixture::runUnprivileged([&] { return walk(root).value_or(Names{"no hand-over"}); });
+    EXPECT_EQ(none, Names{});
+    fs::permissions(tree.root(), fs::perms::owner_all);
+    fs::permissions(tree.root() / "Closed", fs::perms::owner_all);
+}
+
 // Linux: SOFTWARE is $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
 TEST(RegistryRoot, IsTheUsersSettingsTree)
 {

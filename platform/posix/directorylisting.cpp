@@ -55,7 +55,7 @@ bool DirectoryListing::next(DirectoryEntry& entry)
         return false;
     if (state_->dotPending) {
         state_->dotPending = false;
-        entry.name = ".";
+        entry.name.assign(1, '.'); // (not = ".": GCC 12 warns wrongly about that at -O3)
         entry.isDirectory = true;
         return true;
     }

@@ -3,8 +3,16 @@
 #include "platform/directorylisting.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace fixture {
 
@@ -21,11 +29,29 @@ inline fs::path fromUtf8(const std::string& s)
     return fs::path(std::u8string(s.begin(), s.end()));
 }
 
-// A fresh folder under the system's temporary folder, removed again at the end.
+// prefix followed by n, e.g. "g12". (Spelt out: GCC 12 warns wrongly about "x" + std::to_string(n).)
+inline std::string numbered(const char* prefix, int n)
+{
+    std::string s(prefix);
+    s += std::to_string(n);
+    return s;
+}
+
+inline int processId()
+{
+#ifdef _WIN32
+    return static_cast<int>(_getpid());
+#else
+    return static_cast<int>(::getpid());
+#endif
+}
+
+// A fresh folder under the system's temporary folder, removed again at the end. The process id
+// in its name keeps test runs that share the machine apart.
 class TempTree {
 public:
     explicit TempTree(const std::string& name)
-        : root_(fs::temp_directory_path() / fromUtf8("tidyglow-" + name))
+        : root_(fs::temp_directory_path() / fromUtf8("tidyglow-test-" + name + numbered("-", processId())))
     {
         std::error_code ignored;
         fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ignored);
@@ -87,5 +113,42 @@ inline std::string preOrderFault(const std::vector<std::string>& paths, const st
     }
     return {};
 }
+
+#ifndef _WIN32
+// Runs work in a child process that, when the tests run as root, first gives up its rights, so
+// that a folder with mode 000 really cannot be read. Returns the lines work returned, or one line
+// saying what went wrong. The fixture must be readable by everyone.
+inline std::vector<std::string> runUnprivileged(const std::function<std::vector<std::string>()>& work)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return {"pipe failed"};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        std::string text;
+        for (const auto& line : work())
+            text += line + '\0';
+        const ssize_t written = ::write(pipeFds[1], text.data(), text.size());
+        ::_exit(written == static_cast<ssize_t>(text.size()) ? 0 : 4);
+    }
+    ::close(pipeFds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {"the child process failed"};
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = text.find('\0', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+#endif
 
 } // namespace fixture

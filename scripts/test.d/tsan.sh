@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The thread tests (CTest label "threads": the collectors on their threads and the hand-over to
+# the window) built with ThreadSanitizer into build/tsan and run there. Run by scripts/test.sh.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+flags="-fsanitize=thread -fno-omit-frame-pointer -O1 -g"
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTIDYGLOW_TESTS=ON \
+  "-DCMAKE_CXX_FLAGS=$flags" "-DCMAKE_C_FLAGS=$flags" \
+  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" >/dev/null
+cmake --build build/tsan -j 2 --target thread_tests
+# ThreadSanitizer needs the memory layout it was built for; the wide address randomisation of
+# recent kernels breaks it ("unexpected memory mapping"), so the tests run without randomisation.
+norandom=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then norandom=(setarch "$(uname -m)" -R); fi
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  "${norandom[@]}" ctest --test-dir build/tsan -L threads -j 2 --output-on-failure --timeout 300
