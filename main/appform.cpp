@@ -32,6 +32,17 @@ constexpr int kStepInterval = 500;
 // that they stay sharp on high-density screens.
 constexpr qreal kPictureScale = 2.0;
 
+// The first finished run of a repair sets its flag, zeroes its tally and says it fixed the
+// issues; every later run finds nothing.
+QString settleRepair(bool& fixed, std::int32_t& tally, const char* firstVerdict, const char* laterVerdict)
+{
+    if (fixed)
+        return QString::fromLatin1(laterVerdict);
+    fixed = true;
+    tally = 0;
+    return QString::fromLatin1(firstVerdict);
+}
+
 template <typename T, typename... Args>
 T* make(TControl* parent, const char* name, Args&&... args)
 {
@@ -414,30 +425,26 @@ void TAppForm::TimerStatusTimer()
     Rectangle2->setVisible(true);
     FormResize();
     const std::int32_t IssueTotal = RamIssues + DriveIssues + RegistryIssues + GamingIssues;
+    const bool found = IssueTotal != 0;
     Label6->setVisible(true);
-    if (IssueTotal != 0) {
-        Label6->setFontColor(kYellow);
-        Label6->setText(IssueTotal == 1 ? QStringLiteral("We found 1 issue!")
-                                        : QStringLiteral("We found %1 issues!").arg(IssueTotal));
-        placeVerdict(*SkAnimatedImageGauge);
-        // Each threshold passed moves the needle further; the last one passed wins.
-        double stop = 0;
-        for (const auto& [above, progress] : {std::pair{0, 0.15}, {5, 0.2}, {10, 0.25}, {15, 0.3}, {20, 0.4}})
-            if (IssueTotal > above)
-                stop = progress;
-        SkAnimatedImageGauge->setStopProgress(stop);
-        SkAnimatedImageGauge->setVisible(true);
-        SkAnimatedImageGauge->Start();
-        SesCal(QStringLiteral("FOUND.wav"));
-    } else {
-        Label6->setFontColor(kGreen);
+    Label6->setFontColor(found ? kYellow : kGreen);
+    if (!found)
         Label6->setText(QStringLiteral("No issues found! You can close the program with peace of mind, for now."));
-        placeVerdict(*SkAnimatedImageGauge);
-        SkAnimatedImageGauge->setStopProgress(0);
-        SkAnimatedImageGauge->setVisible(true);
-        SkAnimatedImageGauge->Start();
-        SesCal(QStringLiteral("COMPLETE.wav"));
-    }
+    else if (IssueTotal == 1)
+        Label6->setText(QStringLiteral("We found 1 issue!"));
+    else
+        Label6->setText(QStringLiteral("We found %1 issues!").arg(IssueTotal));
+    placeVerdict(*SkAnimatedImageGauge);
+    // Each threshold passed moves the needle further; the last one passed wins. With no issues
+    // the gauge rests at its first frame.
+    double stop = 0;
+    for (const auto& [above, progress] : {std::pair{0, 0.15}, {5, 0.2}, {10, 0.25}, {15, 0.3}, {20, 0.4}})
+        if (IssueTotal > above)
+            stop = progress;
+    SkAnimatedImageGauge->setStopProgress(stop);
+    SkAnimatedImageGauge->setVisible(true);
+    SkAnimatedImageGauge->Start();
+    SesCal(found ? QStringLiteral("FOUND.wav") : QStringLiteral("COMPLETE.wav"));
 }
 
 void TAppForm::TimerRAMTimer()
@@ -467,13 +474,8 @@ void TAppForm::TimerGamingTimer()
         return;
     }
     TimerGaming.setEnabled(false);
-    QString verdict = QStringLiteral("No gaming issues found");
-    if (!GamingFixed) {
-        GamingFixed = true;
-        GamingIssues = 0;
-        verdict = QStringLiteral("All gaming issues have been fixed");
-    }
-    ShowRepairResult(TimerGaming, verdict);
+    ShowRepairResult(TimerGaming, settleRepair(GamingFixed, GamingIssues, "All gaming issues have been fixed",
+                                               "No gaming issues found"));
 }
 
 bool TAppForm::showListEntry(const TStringList& list, const QString& prefix)
@@ -505,13 +507,8 @@ void TAppForm::TimerRegistryTimer()
     if (showListEntry(RegAnahtarlar, QStringLiteral("Examining key ")))
         return;
     TimerRegistry.setEnabled(false);
-    QString verdict = QStringLiteral("No registry issues found");
-    if (!RegistryFixed) {
-        RegistryFixed = true;
-        RegistryIssues = 0;
-        verdict = QStringLiteral("All registry issues have been fixed");
-    }
-    ShowRepairResult(TimerRegistry, verdict);
+    ShowRepairResult(TimerRegistry, settleRepair(RegistryFixed, RegistryIssues, "All registry issues have been fixed",
+                                                 "No registry issues found"));
 }
 
 void TAppForm::TimerDrivesTimer()
@@ -530,13 +527,8 @@ void TAppForm::TimerDrivesTimer()
     if (showListEntry(Klasorler, QStringLiteral("Examining directory ")))
         return;
     TimerDrives.setEnabled(false);
-    QString verdict = QStringLiteral("No drive issues found");
-    if (!DrivesFixed) {
-        DrivesFixed = true;
-        DriveIssues = 0;
-        verdict = QStringLiteral("All drive issues have been fixed");
-    }
-    ShowRepairResult(TimerDrives, verdict);
+    ShowRepairResult(TimerDrives, settleRepair(DrivesFixed, DriveIssues, "All drive issues have been fixed",
+                                               "No drive issues found"));
 }
 
 void TAppForm::FormCreate()
