@@ -107,6 +107,24 @@ TEST(Controls, OpacityMultipliesAndMouseTransparentControlsPassEventsToTheirPare
     EXPECT_EQ(root.controlAt({15, 15}), outer);
 }
 
+TEST(Controls, AChangeAsksToRedrawOnlyTheAreasItTouches)
+{
+    TControl root(nullptr, "root");
+    root.setSize(100, 100);
+    std::vector<QRectF> areas;
+    root.setRepaintHandler([&](const QRectF& area) { areas.push_back(area); });
+    auto* panel = new TRectangle(&root, "panel");
+    panel->setBounds(5, 5, 50, 50);
+    auto* box = new TRectangle(panel, "box");
+    box->setBounds(10, 20, 30, 40);
+    areas.clear();
+    box->setFillColor(0xFF123456);
+    EXPECT_EQ(areas, (std::vector<QRectF>{{15, 25, 30, 40}}));
+    areas.clear();
+    box->setX(0);
+    EXPECT_EQ(areas, (std::vector<QRectF>{{15, 25, 30, 40}, {5, 25, 30, 40}})); // where it was and is
+}
+
 TEST(Labels, FreeLabelWrapsDownwardsAndDropsToZeroWidthWhenEmpty)
 {
     TControl root(nullptr, "root");

@@ -36,6 +36,7 @@ void TControl::setPosition(float x, float y)
 {
     if (x == m_x && y == m_y)
         return;
+    Repaint(); // where it was
     m_x = x;
     m_y = y;
     Repaint();
@@ -49,6 +50,7 @@ void TControl::setSize(float width, float height)
         height = 0;
     if (width == m_width && height == m_height)
         return;
+    Repaint(); // where it was
     m_width = width;
     m_height = height;
     sizeChanged();
@@ -122,7 +124,7 @@ void TControl::Repaint()
     while (root->m_parent)
         root = root->m_parent;
     if (root->m_repaintHandler)
-        root->m_repaintHandler();
+        root->m_repaintHandler(QRectF(absolutePosition(), QSizeF(m_width, m_height)));
 }
 
 void TControl::parentRealign()

@@ -72,9 +72,10 @@ public:
     std::function<void()> OnMouseEnter;
     std::function<void()> OnMouseLeave;
 
-    // Asks the window to draw again. The root of the tree forwards it to its window.
+    // Asks the window to draw the control's area again. The root of the tree forwards the area,
+    // in its own coordinates, to its window.
     void Repaint();
-    void setRepaintHandler(std::function<void()> handler) { m_repaintHandler = std::move(handler); }
+    void setRepaintHandler(std::function<void(const QRectF&)> handler) { m_repaintHandler = std::move(handler); }
 
     // Draws the control and its visible children; `painter` stands at this control's parent.
     void paintTree(QPainter& painter) const;
@@ -103,7 +104,7 @@ private:
     float m_opacity = 1.0f;
     bool m_hitTest = true;
     bool m_aligning = false;
-    std::function<void()> m_repaintHandler;
+    std::function<void(const QRectF&)> m_repaintHandler;
 };
 
 } // namespace toolkit

@@ -13,7 +13,8 @@ TForm::TForm(QWidget* parent) : QWidget(parent), m_root(nullptr, QStringLiteral(
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
-    m_root.setRepaintHandler([this] { update(); });
+    // Only the area that changed is drawn again; a pixel more on each side covers antialiased edges.
+    m_root.setRepaintHandler([this](const QRectF& area) { update(area.toAlignedRect().adjusted(-1, -1, 1, 1)); });
 }
 
 TForm::~TForm()
@@ -71,13 +72,14 @@ void TForm::showCentred()
     show();
 }
 
-void TForm::paintEvent(QPaintEvent*)
+void TForm::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setClipRegion(event->region());
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(rect(), Qt::transparent);
+    painter.fillRect(event->rect(), Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     m_root.paintTree(painter);
 }
