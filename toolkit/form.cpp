@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace toolkit {
 
 TForm::TForm(QWidget* parent) : QWidget(parent), m_root(nullptr, QStringLiteral("root"))
@@ -67,7 +69,9 @@ void TForm::showCentred()
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (screen) {
         const QRect area = screen->availableGeometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+        // On a screen smaller than the window the title bar stays reachable at the top left.
+        move(std::max(area.x(), area.x() + (area.width() - width()) / 2),
+             std::max(area.y(), area.y() + (area.height() - height()) / 2));
     }
     show();
 }
