@@ -46,7 +46,7 @@ TEST_F(Examinations, StatusTimelineEndsInTheVerdictCentredBesideTheNewSidebar)
         clock.advance(500);
         texts[t] = f.Label5->Text();
         if (t == 2500)
-            pieSeen = f.GifPlayer->frameCount() == 92;
+            pieSeen = f.GifPlayer->fileName().endsWith("/PIE.gif") && f.GifPlayer->isPlaying();
     }
     EXPECT_EQ(texts[500], "Examining connected hard drives...");
     EXPECT_EQ(texts[1000], "Examining registry entries...");
@@ -54,7 +54,9 @@ TEST_F(Examinations, StatusTimelineEndsInTheVerdictCentredBesideTheNewSidebar)
     EXPECT_EQ(texts[2000], "Calculating results...");
     for (int t = 2500; t <= 4500; t += 500)
         EXPECT_EQ(texts[t], "Generating status report...") << t;
-    EXPECT_TRUE(pieSeen) << "PIE.gif (92 frames) is loaded at the 2500 ms step";
+    EXPECT_TRUE(pieSeen) << "PIE.gif is loaded and playing at the 2500 ms step";
+    // Frames are decoded as they fall due: 2000 ms of PIE.gif at 30 ms a frame, and its first.
+    EXPECT_EQ(f.GifPlayer->decodedFrames(), 1 + 2000 / 30);
     EXPECT_FALSE(f.Rectangle2->Visible());
 
     clock.advance(500);

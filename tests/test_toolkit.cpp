@@ -185,6 +185,10 @@ TEST_F(GifPlayerTest, PlaysEachFrameForItsDelayAndLoopsForEver)
     EXPECT_EQ(shown(), 0xFF0000FFu);
     clock.advance(50);
     EXPECT_EQ(shown(), 0xFFFF0000u); // back to the first
+    EXPECT_EQ(player.decodedFrames(), 3);
+    clock.advance(150); // the second cycle plays the frames decoded in the first
+    EXPECT_EQ(shown(), 0xFF0000FFu);
+    EXPECT_EQ(player.decodedFrames(), 3);
     EXPECT_EQ(TGifPlayer::effectiveDelay(0), 100);
     EXPECT_EQ(TGifPlayer::effectiveDelay(1), 3);
     EXPECT_EQ(TGifPlayer::effectiveDelay(30), 30);
@@ -233,9 +237,11 @@ TEST_F(GifPlayerTest, MissingEmptyOrCorruptFilesLeaveThePictureAsItWas)
     corrupt.open(QIODevice::WriteOnly);
     corrupt.write("GIF89a\x01\x00garbage");
     corrupt.close();
+    const QString playing = player.fileName();
     for (const QString& path : {dir.filePath("missing.gif"), empty.fileName(), corrupt.fileName()}) {
         player.LoadFromFile(path);
-        EXPECT_EQ(player.frameCount(), 2) << path.toStdString();
+        EXPECT_EQ(player.fileName(), playing) << path.toStdString();
+        EXPECT_EQ(shown(), 0xFFFF0000u);
     }
     clock.advance(30);
     EXPECT_EQ(shown(), 0xFF00FF00u); // still playing the old frames

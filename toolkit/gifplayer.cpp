@@ -15,23 +15,27 @@ int TGifPlayer::effectiveDelay(int delayMs)
     return delayMs < 3 ? 3 : delayMs;
 }
 
+namespace {
+
+// Premultiplied frames draw without a conversion on every paint.
+QImage decoded(QImageReader& reader)
+{
+    const QImage image = reader.read();
+    return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
+
 void TGifPlayer::LoadFromFile(const QString& AFileName)
 {
-    QImageReader reader(AFileName, "gif");
-    std::vector<Frame> frames;
-    for (;;) {
-        QImage image = reader.read();
-        if (image.isNull())
-            break;
-        // Premultiplied frames draw without a conversion on every paint.
-        frames.push_back({image.convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                          effectiveDelay(reader.nextImageDelay())});
-        if (!reader.canRead())
-            break;
-    }
-    if (frames.empty())
+    auto reader = std::make_unique<QImageReader>(AFileName, "gif");
+    const QImage first = decoded(*reader);
+    if (first.isNull())
         return;
-    m_frames = std::move(frames);
+    m_frames.clear();
+    m_frames.push_back({first, effectiveDelay(reader->nextImageDelay())});
+    m_reader = reader->canRead() ? std::move(reader) : nullptr;
+    m_fileName = AFileName;
     m_index = 0;
     show();
     if (m_playing)
@@ -59,11 +63,24 @@ void TGifPlayer::show()
         m_image->setBitmap(m_frames[static_cast<std::size_t>(m_index)].image);
 }
 
+bool TGifPlayer::decodeNext()
+{
+    if (!m_reader)
+        return false;
+    const QImage image = decoded(*m_reader);
+    if (!image.isNull())
+        m_frames.push_back({image, effectiveDelay(m_reader->nextImageDelay())});
+    if (image.isNull() || !m_reader->canRead())
+        m_reader.reset();
+    return !image.isNull();
+}
+
 void TGifPlayer::advance()
 {
     if (!m_playing || m_frames.empty())
         return;
-    m_index = (m_index + 1) % frameCount();
+    const auto next = static_cast<std::size_t>(m_index) + 1;
+    m_index = next < m_frames.size() || decodeNext() ? static_cast<int>(next) : 0;
     show();
     m_alarm.start(m_frames[static_cast<std::size_t>(m_index)].delay);
 }

@@ -2,7 +2,10 @@
 #include "toolkit/clock.h"
 
 #include <QImage>
+#include <QImageReader>
 #include <QString>
+
+#include <memory>
 
 #include <vector>
 
@@ -11,7 +14,8 @@ namespace toolkit {
 class TImage;
 
 // Plays a GIF file in a TImage, looping for ever whatever loop count the file holds. Every frame
-// is decoded once, when the file is loaded.
+// is decoded once: the first when the file is loaded, each later one when it is first due, so
+// that loading a long animation does not hold up the window.
 class TGifPlayer {
 public:
     explicit TGifPlayer(Clock& clock);
@@ -29,7 +33,9 @@ public:
     void stop();
 
     bool isPlaying() const { return m_playing; }
-    int frameCount() const { return static_cast<int>(m_frames.size()); }
+    // The file whose frames are shown, and how many of them are decoded so far.
+    const QString& fileName() const { return m_fileName; }
+    int decodedFrames() const { return static_cast<int>(m_frames.size()); }
     int currentFrame() const { return m_index; }
 
     // How long a frame with the file's delay stays: 0 counts as 100 ms, nothing under 3 ms.
@@ -42,10 +48,14 @@ private:
     };
     void show();
     void advance();
+    // Decodes the next frame of the file; false once there is none.
+    bool decodeNext();
 
     ClockTimer m_alarm;
     TImage* m_image = nullptr;
     std::vector<Frame> m_frames;
+    std::unique_ptr<QImageReader> m_reader; // the frames not yet decoded; null once all are
+    QString m_fileName;
     int m_index = 0;
     bool m_playing = false;
 };
