@@ -13,7 +13,6 @@ wanted=()
 for group in "$@"; do
   case "$group" in
     build) wanted+=("${build[@]}") ;;
-    run) wanted+=(x11-utils) ;;
     test) wanted+=("${test[@]}") ;;
     windows) wanted+=("${windows[@]}") ;;
     *) echo "deps.sh: unknown group '$group'" >&2; exit 2 ;;
