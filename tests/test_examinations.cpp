@@ -1,6 +1,7 @@
 // The sections, the Status examination and the RAM and Gaming repairs, on the manual clock.
 #include "support/formfixture.h"
 
+#include <QFile>
 #include <QMap>
 
 #include <gtest/gtest.h>
@@ -196,6 +197,36 @@ TEST_F(Examinations, GamingRepairFixesOnceAndACutOffRunChangesNothing)
     f.Rectangle9Click();
     clock.advance(5000);
     EXPECT_EQ(f.Label6->Text(), "We found 11 issues!");
+}
+
+TEST_F(Examinations, AMissingGifLeavesThePreviousOnePlayingOrFrozen)
+{
+    auto& f = create();
+    QFile::remove(f.TempPath() + "PIE.gif");
+    clock.advance(2500);
+    EXPECT_TRUE(f.GifPlayer->fileName().endsWith("/STATUS.gif")) << "STATUS.gif goes on without PIE.gif";
+    EXPECT_TRUE(f.GifPlayer->isPlaying());
+    clock.advance(2500);
+
+    QFile::remove(f.TempPath() + "STATUS.gif");
+    f.Rectangle14Click();
+    clock.advance(1000);
+    f.Rectangle9Click(); // RAM cut off while DOUBLE.gif plays: it goes on playing under Status
+    EXPECT_TRUE(f.GifPlayer->fileName().endsWith("/DOUBLE.gif"));
+    EXPECT_TRUE(f.GifPlayer->isPlaying());
+    EXPECT_TRUE(f.Image1->Visible());
+    EXPECT_EQ(f.Label5->Text(), "Examining...");
+    clock.advance(500);
+    EXPECT_EQ(f.Label5->Text(), "Examining connected hard drives...");
+
+    f.Rectangle14Click();
+    clock.advance(3000); // RAM finished: its GIF stopped on the frame shown last
+    const QImage frozen = f.Image1->Bitmap();
+    f.Rectangle9Click();
+    clock.advance(1000);
+    EXPECT_FALSE(f.GifPlayer->isPlaying());
+    EXPECT_TRUE(f.Image1->Visible());
+    EXPECT_EQ(f.Image1->Bitmap(), frozen);
 }
 
 TEST_F(Examinations, ClickingTheOpenSectionChangesNothing)
