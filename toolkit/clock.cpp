@@ -22,7 +22,6 @@ ClockTimer::~ClockTimer()
 
 void ClockTimer::startAt(std::int64_t due)
 {
-    m_due = due;
     m_active = true;
     m_clock.arm(this, due);
 }

@@ -36,14 +36,11 @@ public:
     void start(std::int64_t delayMs) { startAt(m_clock.now() + delayMs); }
     void stop();
     bool isActive() const { return m_active; }
-    std::int64_t due() const { return m_due; }
-    Clock& clock() const { return m_clock; }
 
 private:
     friend class Clock;
     Clock& m_clock;
     std::function<void()> m_onFire;
-    std::int64_t m_due = 0;
     bool m_active = false;
 };
 

@@ -12,16 +12,6 @@ TControl::TControl(TControl* parent, QString name) : m_name(std::move(name)), m_
 
 TControl::~TControl() = default;
 
-TControl* TControl::findControl(const QString& name)
-{
-    if (m_name == name)
-        return this;
-    for (const auto& child : m_children)
-        if (TControl* found = child->findControl(name))
-            return found;
-    return nullptr;
-}
-
 void TControl::setX(float x)
 {
     setPosition(x, m_y);
@@ -94,14 +84,6 @@ void TControl::setVisible(bool visible)
     if (m_align != TAlignLayout::None)
         parentRealign();
     Repaint();
-}
-
-bool TControl::isShown() const
-{
-    for (const TControl* c = this; c; c = c->m_parent)
-        if (!c->m_visible)
-            return false;
-    return true;
 }
 
 void TControl::setOpacity(float opacity)

@@ -31,8 +31,6 @@ public:
     const QString& Name() const { return m_name; }
     TControl* Parent() const { return m_parent; }
     const std::vector<std::unique_ptr<TControl>>& children() const { return m_children; }
-    // The control of that name in this subtree (this one included), or null.
-    TControl* findControl(const QString& name);
 
     float X() const { return m_x; }
     float Y() const { return m_y; }
@@ -56,8 +54,6 @@ public:
 
     bool Visible() const { return m_visible; }
     void setVisible(bool visible);
-    // Visible, and so are all its ancestors.
-    bool isShown() const;
     float Opacity() const { return m_opacity; }
     void setOpacity(float opacity);
     // Own opacity times that of every ancestor: what the control is drawn with.

@@ -20,8 +20,6 @@ public:
 
     // The root of the control tree; it always has the window's client size.
     TControl& root() { return m_root; }
-    float ClientWidth() const { return m_root.Width(); }
-    float ClientHeight() const { return m_root.Height(); }
     void setClientSize(int width, int height);
 
     void setCaption(const QString& caption) { setWindowTitle(caption); }

@@ -22,7 +22,6 @@ public:
 
     // Binds the player to the image that shows its frames.
     void setImage(TImage* image) { m_image = image; }
-    TImage* image() const { return m_image; }
 
     // Replaces the frames by the file's and shows its first frame at once; a playing player goes
     // on with the new frames. A file that cannot be read changes nothing.

@@ -10,7 +10,6 @@ class TImageList;
 class TGlyph : public TControl {
 public:
     TGlyph(TControl* parent, QString name);
-    const TImageList* Images() const { return m_images; }
     void setImages(const TImageList* images);
     int ImageIndex() const { return m_index; }
     void setImageIndex(int index);

@@ -14,7 +14,6 @@ class ManualClock final : public Clock {
 public:
     std::int64_t now() const override { return m_now; }
     void advance(std::int64_t ms);
-    bool hasPending() const { return !m_pending.empty(); }
 
 protected:
     void arm(ClockTimer* timer, std::int64_t due) override;

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPushButton>
 
 namespace toolkit {
 
@@ -20,6 +19,18 @@ QString displayText(QString message)
     return message.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
+// A modal box with one OK button, which is also the default.
+void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& message)
+{
+    QMessageBox box(parent);
+    box.setIcon(icon);
+    box.setWindowTitle(title);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(displayText(message));
+    box.setDefaultButton(box.addButton(QMessageBox::Ok));
+    box.exec();
+}
+
 } // namespace
 
 void TDialogService::MessageDialog(const QString& message, TMsgDlgType type, TMsgDlgBtn defaultButton,
@@ -29,33 +40,18 @@ void TDialogService::MessageDialog(const QString& message, TMsgDlgType type, TMs
         interceptor()({message, type, defaultButton});
         return;
     }
-    QMessageBox box(parent);
     switch (type) {
     case TMsgDlgType::mtWarning:
-        box.setIcon(QMessageBox::Warning);
-        box.setWindowTitle(QStringLiteral("Warning"));
-        break;
+        return showBox(parent, QMessageBox::Warning, QStringLiteral("Warning"), message);
     case TMsgDlgType::mtError:
-        box.setIcon(QMessageBox::Critical);
-        box.setWindowTitle(QStringLiteral("Error"));
-        break;
+        return showBox(parent, QMessageBox::Critical, QStringLiteral("Error"), message);
     case TMsgDlgType::mtInformation:
-        box.setIcon(QMessageBox::Information);
-        box.setWindowTitle(QStringLiteral("Information"));
-        break;
+        return showBox(parent, QMessageBox::Information, QStringLiteral("Information"), message);
     case TMsgDlgType::mtConfirmation:
-        box.setIcon(QMessageBox::Question);
-        box.setWindowTitle(QStringLiteral("Confirm"));
-        break;
+        return showBox(parent, QMessageBox::Question, QStringLiteral("Confirm"), message);
     case TMsgDlgType::mtCustom:
-        box.setWindowTitle(QApplication::applicationDisplayName());
-        break;
+        return showBox(parent, QMessageBox::NoIcon, QApplication::applicationDisplayName(), message);
     }
-    box.setTextFormat(Qt::PlainText);
-    box.setText(displayText(message));
-    QPushButton* ok = box.addButton(QMessageBox::Ok);
-    box.setDefaultButton(ok);
-    box.exec();
 }
 
 void showApplicationError(const QString& message)
@@ -64,13 +60,7 @@ void showApplicationError(const QString& message)
         TDialogService::interceptor()({message, TMsgDlgType::mtError, TMsgDlgBtn::mbOK});
         return;
     }
-    QMessageBox box;
-    box.setIcon(QMessageBox::Critical);
-    box.setWindowTitle(QStringLiteral("Application Error"));
-    box.setTextFormat(Qt::PlainText);
-    box.setText(displayText(message));
-    box.setDefaultButton(box.addButton(QMessageBox::Ok));
-    box.exec();
+    showBox(nullptr, QMessageBox::Critical, QStringLiteral("Application Error"), message);
 }
 
 } // namespace toolkit
