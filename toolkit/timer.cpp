@@ -13,10 +13,7 @@ void TTimer::setEnabled(bool enabled)
     if (enabled == m_enabled)
         return;
     m_enabled = enabled;
-    if (enabled && m_interval > 0)
-        m_alarm.start(m_interval);
-    else
-        m_alarm.stop();
+    restart();
 }
 
 void TTimer::setInterval(int interval)
@@ -24,8 +21,13 @@ void TTimer::setInterval(int interval)
     if (interval == m_interval)
         return;
     m_interval = interval;
-    if (m_enabled && interval > 0)
-        m_alarm.start(interval);
+    restart();
+}
+
+void TTimer::restart()
+{
+    if (m_enabled && m_interval > 0)
+        m_alarm.start(m_interval);
     else
         m_alarm.stop();
 }

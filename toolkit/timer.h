@@ -21,6 +21,8 @@ public:
 
 private:
     void tick();
+    // The next tick one interval from now, or none while disabled.
+    void restart();
 
     ClockTimer m_alarm;
     int m_interval;
