@@ -1,5 +1,58 @@
 #pragma once
-// The program's one window: its control tree and layout, start-up, and the examinations.
+// The program's one window: its control tree and layout, start-up, the title bar, the sidebar and
+// the five examinations.
+//
+// The window's controls and routines keep their design names. What each one is on screen:
+//
+//   Title bar
+//     Rectangle3     the title bar (drag and double-click surface)
+//     Image2         the program's icon at its left
+//     Label7         the title text "ZANDRIX - Tidyglow"
+//     Rectangle7     holder of the button strip (its bands above and below the buttons are dead)
+//     Rectangle8     the strip of the four buttons
+//     Rectangle13    the About button         Glyph5  its "i" picture
+//     Rectangle4     the Minimise button      Glyph1  its picture
+//     Rectangle5     the Maximise/Restore button   Glyph2  its picture, which also says which
+//                    way the next toggle goes
+//     Rectangle6     the Close button         Glyph3  its picture
+//     TimerMaximize  toggles maximise/restore 100 ms after a double-click
+//
+//   Sidebar (hidden until the first Status verdict)
+//     Rectangle2     the sidebar
+//     Rectangle9     the Status entry     Image3 its pictogram   Label1 its caption
+//     Rectangle14    the RAM entry        Image7                 Label8
+//     Rectangle11    the Registry entry   Image5                 Label3
+//     Rectangle10    the Drives entry     Image4                 Label2
+//     Rectangle12    the Gaming entry     Image6                 Label4
+//
+//   Content panel
+//     Rectangle1     the panel right of the sidebar
+//     Image1         the GIF area, played by GifPlayer
+//     Label5         the step line under the GIF
+//     Label6         the verdict line
+//     Glyph4         an empty picture box the verdict line is placed under at start-up
+//     SkAnimatedImageGauge     the gauge of the Status verdict
+//     SkAnimatedImageComplete  the check mark of a repair's verdict
+//
+//   Routines and state
+//     FormCreate     start-up: names, media files, tallies, the Status examination
+//     FormResize     centres the content panel's pictures and lines
+//     Sifirla        reset: stops every examination before a section opens
+//     StatusAcildi, RamAcildi, RegistryAcildi, DrivesAcildi, GamingAcildi
+//                    open a section and start its examination ("Acildi": opened)
+//     GifAc          open a GIF file in the GIF area      SesCal  play a sound file
+//     ShowRepairResult   a repair's green verdict
+//     Timer<Section>Timer   one step of that section's examination, every 500 ms (10 ms while
+//                    Registry and Drives flash names)
+//     StepCounter    the step of the running examination, also the index into the name lists
+//     Klasorler      folder paths for Drives      RegAnahtarlar  settings key names for Registry
+//     RamIssues, DriveIssues, RegistryIssues, GamingIssues   the four issue tallies
+//     DrivesFixed, RegistryFixed, GamingFixed   a repair has finished once
+//     ActiveSection  the open section: "status", "ram", "registry", "harddrives" or "gaming"
+//
+// Where the code lives: appform.cpp (construction and start-up), controls.cpp (the control tree
+// and its design values), titlebar.cpp, sidebar.cpp, verdict.cpp, and one file per examination:
+// status.cpp, ram.cpp, gaming.cpp, registry.cpp, drives.cpp.
 #include "toolkit/animatedimage.h"
 #include "toolkit/form.h"
 #include "toolkit/gifplayer.h"
@@ -19,12 +72,12 @@ namespace tidyglow {
 
 using namespace toolkit;
 
-// What the window asks of the world outside it; tests put recorders here.
 class DeliveryGate;
 
 // Receives a collector's finished list, on the collector's thread.
 using ListHandOver = std::function<void(TStringList&&)>;
 
+// What the window asks of the world outside it; tests put recorders here.
 struct AppFormServices {
     // Plays a WAV file in the background, cutting off the one still playing.
     std::function<void(const QString& path)> playSound;
@@ -118,22 +171,12 @@ public:
     bool RegistryFixed = false;
     bool GamingFixed = false;
 
+    // Start-up (appform.cpp)
     void FormCreate();
     void FormResize();
     void TimerStartTimer();
 
-    // Sections
-    void Sifirla();
-    void StatusAcildi();
-    void RamAcildi();
-    void RegistryAcildi();
-    void DrivesAcildi();
-    void GamingAcildi();
-    void GifAc(const QString& dosyaadi);
-    void SesCal(const QString& dosya);
-    void ShowRepairResult(TTimer& timer, const QString& verdict);
-
-    // Title bar
+    // Title bar (titlebar.cpp)
     void Rectangle3MouseDown();
     void Image2MouseDown();
     void Rectangle3DblClick();
@@ -153,14 +196,25 @@ public:
     // The About box's text: title, version, two carriage returns, the maker's web address.
     QString aboutText() const;
 
-    // Sidebar
+    // Sidebar and sections (sidebar.cpp)
     void Rectangle9Click();
     void Rectangle14Click();
     void Rectangle11Click();
     void Rectangle10Click();
     void Rectangle12Click();
+    void Sifirla();
+    void StatusAcildi();
+    void RamAcildi();
+    void RegistryAcildi();
+    void DrivesAcildi();
+    void GamingAcildi();
+    void GifAc(const QString& dosyaadi);
+    void SesCal(const QString& dosya);
 
-    // Examination scripts
+    // A repair's verdict (verdict.cpp)
+    void ShowRepairResult(TTimer& timer, const QString& verdict);
+
+    // The examinations, one step per tick (status.cpp, ram.cpp, gaming.cpp, registry.cpp, drives.cpp)
     void TimerStatusTimer();
     void TimerRAMTimer();
     void TimerGamingTimer();
@@ -179,15 +233,22 @@ private:
     static const Section kSections[5];
 
     void createControls();
-    void createTimers();
+    void createTitleBar();
+    void createSidebar();
+    void createContentPanel();
+    void connectTimers();
     void connectTitleBar();
     void connectSidebar();
-    // One tick of the list phase of a repair: the entry at StepCounter, or the finish.
-    bool showListEntry(const TStringList& list, const QString& prefix);
     void sectionClick(const Section& section);
     void openSection(const QString& firstText, const QString& gifFile, TTimer& timer);
     // Places an animation and the verdict line under it in the content panel.
     void placeVerdict(TSkAnimatedImage& animation);
+    // The first finished run of a repair sets its flag, zeroes its tally and returns the verdict
+    // that it fixed the issues; every later run returns the verdict that it found none.
+    static QString settleRepair(bool& fixed, std::int32_t& tally, const char* firstVerdict, const char* laterVerdict);
+    // One tick of the list phase of a repair: shows the entry at StepCounter and steps on, or
+    // returns false when the list (or its first 1000 entries) is done.
+    bool showListEntry(const TStringList& list, const QString& prefix);
 
     Clock& m_clock;
     AppFormServices m_services;

@@ -98,10 +98,11 @@ TEST_F(AppFormLayout, StartsWithTheStatusExaminationUnderWayAndTheCollectorsOnTh
     EXPECT_EQ(f.Caption(), "ZANDRIX - Tidyglow");
     EXPECT_EQ(f.width(), 723);
     EXPECT_EQ(f.height(), 544);
-    EXPECT_EQ(f.Label5->Text(), "Examining...");
-    EXPECT_TRUE(f.Label5->Visible());
+    EXPECT_EQ(stepLine(), "Examining...");
+    EXPECT_TRUE(stepLineShown());
     EXPECT_TRUE(f.Image1->Visible());
-    EXPECT_FALSE(f.Label6->Visible());
+    EXPECT_EQ(verdict(), "");
+    EXPECT_FALSE(sidebarShown());
     EXPECT_FALSE(f.SkAnimatedImageGauge->Visible());
     EXPECT_FALSE(f.SkAnimatedImageComplete->Visible());
     EXPECT_TRUE(f.TimerStatus.Enabled());

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using fixtures::FormFixture;
+using fixtures::Section;
 using namespace toolkit;
 
 namespace {
@@ -19,12 +20,10 @@ protected:
         QMap<int, QString> texts;
         for (int t = step; t <= ms; t += step) {
             clock.advance(step);
-            texts[t] = form->Label5->Text();
+            texts[t] = stepLine();
         }
         return texts;
     }
-    // Runs the first Status examination to its verdict (5000 ms).
-    void finishFirstStatus() { clock.advance(5000); }
     // Draws giving tallies RAM 1, drives 5 + d, registry 5 + r, gaming 3 + g.
     tidyglow::TAppForm& createWith(int d, int r, int g) { return create({d, r, g}); }
 };
@@ -45,7 +44,7 @@ TEST_F(Examinations, StatusTimelineEndsInTheVerdictCentredBesideTheNewSidebar)
     bool pieSeen = false;
     for (int t = 500; t <= 4500; t += 500) {
         clock.advance(500);
-        texts[t] = f.Label5->Text();
+        texts[t] = stepLine();
         if (t == 2500)
             pieSeen = f.GifPlayer->fileName().endsWith("/PIE.gif") && f.GifPlayer->isPlaying();
     }
@@ -58,18 +57,17 @@ TEST_F(Examinations, StatusTimelineEndsInTheVerdictCentredBesideTheNewSidebar)
     EXPECT_TRUE(pieSeen) << "PIE.gif is loaded and playing at the 2500 ms step";
     // Frames are decoded as they fall due: 2000 ms of PIE.gif at 30 ms a frame, and its first.
     EXPECT_EQ(f.GifPlayer->decodedFrames(), 1 + 2000 / 30);
-    EXPECT_FALSE(f.Rectangle2->Visible());
+    EXPECT_FALSE(sidebarShown());
 
     clock.advance(500);
-    EXPECT_TRUE(f.Rectangle2->Visible());
-    EXPECT_EQ(f.Label5->Text(), "");
+    EXPECT_TRUE(sidebarShown());
+    EXPECT_EQ(stepLine(), "");
     EXPECT_FALSE(f.Image1->Visible());
     EXPECT_FALSE(f.GifPlayer->isPlaying());
     EXPECT_FALSE(f.TimerStatus.Enabled());
     EXPECT_EQ(f.StepCounter, 0);
-    EXPECT_TRUE(f.Label6->Visible());
-    EXPECT_EQ(f.Label6->Text(), "We found 34 issues!");
-    EXPECT_EQ(f.Label6->FontColor(), 0xFFFFFF00u);
+    EXPECT_EQ(verdict(), "We found 34 issues!");
+    EXPECT_EQ(verdictColour(), 0xFFFFFF00u);
     EXPECT_TRUE(f.SkAnimatedImageGauge->Visible());
     EXPECT_DOUBLE_EQ(f.SkAnimatedImageGauge->StopProgress(), 0.4);
     // Centred in the panel narrowed by the sidebar (595 wide), in the same tick.
@@ -95,25 +93,25 @@ TEST_F(Examinations, VerdictTextAndGaugeFollowTheTotal)
     for (const Case& c : cases) {
         f.RamIssues = c.total;
         f.DriveIssues = f.RegistryIssues = f.GamingIssues = 0;
-        f.Rectangle14Click();
-        f.Rectangle9Click();
+        open(Section::RAM);
+        open(Section::Status);
         sounds.clear();
         clock.advance(5000);
         EXPECT_DOUBLE_EQ(f.SkAnimatedImageGauge->StopProgress(), c.stop) << c.total;
-        EXPECT_EQ(f.Label6->Text(), c.total == 1 ? QString("We found 1 issue!")
+        EXPECT_EQ(verdict(), c.total == 1 ? QString("We found 1 issue!")
                                                  : QString("We found %1 issues!").arg(c.total));
-        EXPECT_EQ(f.Label6->FontColor(), 0xFFFFFF00u);
+        EXPECT_EQ(verdictColour(), 0xFFFFFF00u);
         EXPECT_EQ(sounds, QStringList{"FOUND.wav"});
     }
 
     f.RamIssues = 0;
-    f.Rectangle14Click();
+    open(Section::RAM);
     f.RamIssues = 0;
-    f.Rectangle9Click();
+    open(Section::Status);
     sounds.clear();
     clock.advance(5000);
-    EXPECT_EQ(f.Label6->Text(), "No issues found! You can close the program with peace of mind, for now.");
-    EXPECT_EQ(f.Label6->FontColor(), 0xFF00FF00u);
+    EXPECT_EQ(verdict(), "No issues found! You can close the program with peace of mind, for now.");
+    EXPECT_EQ(verdictColour(), 0xFF00FF00u);
     EXPECT_EQ(f.SkAnimatedImageGauge->StopProgress(), 0);
     EXPECT_EQ(f.SkAnimatedImageGauge->currentFrame(), 0);
     EXPECT_FALSE(f.SkAnimatedImageGauge->isRunning());
@@ -124,26 +122,26 @@ TEST_F(Examinations, RamRepairTimelineVerdictAndEffectOnTheNextStatus)
 {
     auto& f = createWith(0, 0, 0); // 1 + 5 + 5 + 3 = 14
     finishFirstStatus();
-    EXPECT_EQ(f.Label6->Text(), "We found 14 issues!");
+    EXPECT_EQ(verdict(), "We found 14 issues!");
     for (int run = 0; run < 2; ++run) {
         if (run > 0)
-            f.Rectangle12Click(); // away (a Gaming run cut off at once) and back
+            open(Section::Gaming); // away (a Gaming run cut off at once) and back
         sounds.clear();
-        f.Rectangle14Click();
-        EXPECT_EQ(f.Label5->Text(), "Examining physical memory...");
+        open(Section::RAM);
+        EXPECT_EQ(stepLine(), "Examining physical memory...");
         EXPECT_EQ(f.Label5->Width(), 500);
         EXPECT_TRUE(f.Image1->Visible());
-        EXPECT_FALSE(f.Label6->Visible());
+        EXPECT_EQ(verdict(), "");
         const auto texts = textsOver(2500);
         EXPECT_EQ(texts.values(), (QStringList{"Examining available memory...", "Compressing buffer and swap...",
                                                "Freeing up cache memory...", "Cleaning up memory...",
                                                "Cleaning up memory..."}));
-        EXPECT_FALSE(f.Label6->Visible());
+        EXPECT_EQ(verdict(), "");
         clock.advance(500);
-        EXPECT_EQ(f.Label6->Text(), "Unused RAM has been cleared");
-        EXPECT_EQ(f.Label6->FontColor(), 0xFF00FF00u);
-        EXPECT_FALSE(f.Label5->Visible());
-        EXPECT_EQ(f.Label5->Text(), "");
+        EXPECT_EQ(verdict(), "Unused RAM has been cleared");
+        EXPECT_EQ(verdictColour(), 0xFF00FF00u);
+        EXPECT_FALSE(stepLineShown());
+        EXPECT_EQ(stepLine(), "");
         EXPECT_EQ(f.Label5->Width(), 0);
         EXPECT_FALSE(f.Image1->Visible());
         EXPECT_TRUE(f.SkAnimatedImageComplete->Visible());
@@ -157,9 +155,9 @@ TEST_F(Examinations, RamRepairTimelineVerdictAndEffectOnTheNextStatus)
         clock.advance(3000);
         EXPECT_EQ(f.SkAnimatedImageComplete->currentFrame(), 180);
     }
-    f.Rectangle9Click();
+    open(Section::Status);
     clock.advance(5000);
-    EXPECT_EQ(f.Label6->Text(), "We found 13 issues!");
+    EXPECT_EQ(verdict(), "We found 13 issues!");
 }
 
 TEST_F(Examinations, GamingRepairFixesOnceAndACutOffRunChangesNothing)
@@ -167,14 +165,14 @@ TEST_F(Examinations, GamingRepairFixesOnceAndACutOffRunChangesNothing)
     auto& f = createWith(0, 0, 2); // gaming 5
     finishFirstStatus();
     // Cut off at its last step: no tally, no flag.
-    f.Rectangle12Click();
+    open(Section::Gaming);
     clock.advance(5000);
-    EXPECT_EQ(f.Label5->Text(), "Generating gaming report...");
-    f.Rectangle14Click();
+    EXPECT_EQ(stepLine(), "Generating gaming report...");
+    open(Section::RAM);
     EXPECT_FALSE(f.TimerGaming.Enabled());
     EXPECT_FALSE(f.GamingFixed);
     EXPECT_EQ(f.GamingIssues, 5);
-    EXPECT_EQ(f.Label5->Text(), "Examining physical memory...");
+    EXPECT_EQ(stepLine(), "Examining physical memory...");
     EXPECT_EQ(f.StepCounter, 0);
 
     const QStringList expected = {"Examining display drivers...", "Examining OpenGL issues...",
@@ -182,21 +180,21 @@ TEST_F(Examinations, GamingRepairFixesOnceAndACutOffRunChangesNothing)
                                   "Calculating FPS...", "Fixing problems...", "Increasing FPS...",
                                   "Optimizing gaming environment...", "Checking improvements...",
                                   "Generating gaming report..."};
-    for (const char* verdict : {"All gaming issues have been fixed", "No gaming issues found"}) {
-        f.Rectangle12Click();
-        EXPECT_EQ(f.Label5->Text(), "Examining gaming issues...");
+    for (const char* expectedVerdict : {"All gaming issues have been fixed", "No gaming issues found"}) {
+        open(Section::Gaming);
+        EXPECT_EQ(stepLine(), "Examining gaming issues...");
         EXPECT_EQ(textsOver(5000).values(), expected);
         clock.advance(500);
-        EXPECT_EQ(f.Label6->Text(), verdict);
-        EXPECT_EQ(f.Label6->FontColor(), 0xFF00FF00u);
+        EXPECT_EQ(verdict(), expectedVerdict);
+        EXPECT_EQ(verdictColour(), 0xFF00FF00u);
         EXPECT_TRUE(f.GamingFixed);
         EXPECT_EQ(f.GamingIssues, 0);
-        f.Rectangle14Click(); // away and back for the next run
+        open(Section::RAM); // away and back for the next run
     }
     // RAM was never allowed to finish above: the total lost just the gaming tally.
-    f.Rectangle9Click();
+    open(Section::Status);
     clock.advance(5000);
-    EXPECT_EQ(f.Label6->Text(), "We found 11 issues!");
+    EXPECT_EQ(verdict(), "We found 11 issues!");
 }
 
 TEST_F(Examinations, AMissingGifLeavesThePreviousOnePlayingOrFrozen)
@@ -209,20 +207,20 @@ TEST_F(Examinations, AMissingGifLeavesThePreviousOnePlayingOrFrozen)
     clock.advance(2500);
 
     QFile::remove(f.TempPath() + "STATUS.gif");
-    f.Rectangle14Click();
+    open(Section::RAM);
     clock.advance(1000);
-    f.Rectangle9Click(); // RAM cut off while DOUBLE.gif plays: it goes on playing under Status
+    open(Section::Status); // RAM cut off while DOUBLE.gif plays: it goes on playing under Status
     EXPECT_TRUE(f.GifPlayer->fileName().endsWith("/DOUBLE.gif"));
     EXPECT_TRUE(f.GifPlayer->isPlaying());
     EXPECT_TRUE(f.Image1->Visible());
-    EXPECT_EQ(f.Label5->Text(), "Examining...");
+    EXPECT_EQ(stepLine(), "Examining...");
     clock.advance(500);
-    EXPECT_EQ(f.Label5->Text(), "Examining connected hard drives...");
+    EXPECT_EQ(stepLine(), "Examining connected hard drives...");
 
-    f.Rectangle14Click();
+    open(Section::RAM);
     clock.advance(3000); // RAM finished: its GIF stopped on the frame shown last
     const QImage frozen = f.Image1->Bitmap();
-    f.Rectangle9Click();
+    open(Section::Status);
     clock.advance(1000);
     EXPECT_FALSE(f.GifPlayer->isPlaying());
     EXPECT_TRUE(f.Image1->Visible());
@@ -233,49 +231,49 @@ TEST_F(Examinations, ClickingTheOpenSectionChangesNothing)
 {
     auto& f = create();
     finishFirstStatus();
-    f.Rectangle14Click();
+    open(Section::RAM);
     clock.advance(1000);
-    f.Rectangle14->setFillColor(0xFF272D34); // the pointer is over it
-    f.Rectangle14Click();
+    entry(Section::RAM)->setFillColor(0xFF272D34); // the pointer is over it
+    open(Section::RAM);
     EXPECT_EQ(f.StepCounter, 2);
-    EXPECT_EQ(f.Label5->Text(), "Compressing buffer and swap...");
-    EXPECT_EQ(f.Rectangle14->FillColor(), 0xFF272D34u);
+    EXPECT_EQ(stepLine(), "Compressing buffer and swap...");
+    EXPECT_EQ(entry(Section::RAM)->FillColor(), 0xFF272D34u);
     clock.advance(500);
-    EXPECT_EQ(f.Label5->Text(), "Freeing up cache memory...");
+    EXPECT_EQ(stepLine(), "Freeing up cache memory...");
 }
 
 TEST_F(Examinations, OpeningASectionStopsTheRunningOneAndSetsTheColours)
 {
     auto& f = create();
     finishFirstStatus();
-    f.Rectangle14Click();
+    open(Section::RAM);
     clock.advance(1000);
-    f.Rectangle12Click();
+    open(Section::Gaming);
     EXPECT_FALSE(f.TimerRAM.Enabled());
     EXPECT_TRUE(f.TimerGaming.Enabled());
     EXPECT_EQ(f.StepCounter, 0);
     EXPECT_EQ(f.ActiveSection, "gaming");
-    EXPECT_EQ(f.Label5->Text(), "Examining gaming issues...");
-    for (TRectangle* r : {f.Rectangle9, f.Rectangle14, f.Rectangle11, f.Rectangle10})
-        EXPECT_EQ(r->FillColor(), 0xFF22282Du) << r->Name().toStdString();
-    EXPECT_EQ(f.Rectangle12->FillColor(), 0xFF2F373Fu);
+    EXPECT_EQ(stepLine(), "Examining gaming issues...");
+    for (Section other : {Section::Status, Section::RAM, Section::Registry, Section::Drives})
+        EXPECT_EQ(entry(other)->FillColor(), 0xFF22282Du) << entry(other)->Name().toStdString();
+    EXPECT_EQ(entry(Section::Gaming)->FillColor(), 0xFF2F373Fu);
     clock.advance(499);
-    EXPECT_EQ(f.Label5->Text(), "Examining gaming issues...");
+    EXPECT_EQ(stepLine(), "Examining gaming issues...");
     clock.advance(1);
-    EXPECT_EQ(f.Label5->Text(), "Examining display drivers...");
+    EXPECT_EQ(stepLine(), "Examining display drivers...");
 
     struct Open {
-        void (tidyglow::TAppForm::*click)();
+        Section section;
         const char* key;
         const char* text;
     };
-    const Open opens[] = {{&tidyglow::TAppForm::Rectangle11Click, "registry", "Examining registry structure..."},
-                          {&tidyglow::TAppForm::Rectangle10Click, "harddrives", "Examining drives..."},
-                          {&tidyglow::TAppForm::Rectangle9Click, "status", "Examining..."}};
+    const Open opens[] = {{Section::Registry, "registry", "Examining registry structure..."},
+                          {Section::Drives, "harddrives", "Examining drives..."},
+                          {Section::Status, "status", "Examining..."}};
     for (const Open& o : opens) {
-        (f.*o.click)();
+        open(o.section);
         EXPECT_EQ(f.ActiveSection, o.key);
-        EXPECT_EQ(f.Label5->Text(), o.text);
+        EXPECT_EQ(stepLine(), o.text);
         EXPECT_FALSE(f.TimerGaming.Enabled());
     }
 }
@@ -287,15 +285,15 @@ TEST_F(Examinations, HoverColoursFollowThePointerAndTheOpenSection)
     // Status is open; the pointer moves over it, onto its picture, then down to RAM and out.
     const QPointF statusPicture(64, 32 + 40), statusFree(10, 32 + 90), ram(64, 32 + 150), panel(400, 300);
     f.mouseMoveAt(statusFree);
-    EXPECT_EQ(f.Rectangle9->FillColor(), 0xFF272D34u);
+    EXPECT_EQ(entry(Section::Status)->FillColor(), 0xFF272D34u);
     f.mouseMoveAt(statusPicture);
-    EXPECT_EQ(f.hovered(), f.Rectangle9); // the picture takes no mouse events: no leave, no enter
-    EXPECT_EQ(f.Rectangle9->FillColor(), 0xFF272D34u);
+    EXPECT_EQ(f.hovered(), entry(Section::Status)); // the picture takes no mouse events: no leave, no enter
+    EXPECT_EQ(entry(Section::Status)->FillColor(), 0xFF272D34u);
     f.mouseMoveAt(ram);
-    EXPECT_EQ(f.Rectangle9->FillColor(), 0xFF2F373Fu);
-    EXPECT_EQ(f.Rectangle14->FillColor(), 0xFF272D34u);
+    EXPECT_EQ(entry(Section::Status)->FillColor(), 0xFF2F373Fu);
+    EXPECT_EQ(entry(Section::RAM)->FillColor(), 0xFF272D34u);
     f.mouseMoveAt(panel);
-    EXPECT_EQ(f.Rectangle14->FillColor(), 0xFF22282Du);
+    EXPECT_EQ(entry(Section::RAM)->FillColor(), 0xFF22282Du);
     // A click through the window's own mouse routing opens RAM.
     f.mousePressAt(ram, Qt::LeftButton);
     f.mouseReleaseAt(ram, Qt::LeftButton);

@@ -9,6 +9,7 @@
 #include <thread>
 
 using fixtures::FormFixture;
+using fixtures::Section;
 using namespace toolkit;
 
 namespace {
@@ -30,29 +31,25 @@ protected:
         clock.advance(5000); // the first Status verdict opens the sidebar
     }
     struct Run {
-        QStringList shown; // every text Label5 showed, one per tick
+        QStringList shown; // the step line when the section opens and after every tick
         std::int64_t verdictAt = -1; // ms after opening
         QString verdict;
         QList<int> intervals; // the timer's interval after each tick
     };
-    Run run(void (tidyglow::TAppForm::*open)(), TTimer& timer)
+    Run run(Section section)
     {
-        (form.get()->*open)();
+        open(section);
         Run r;
-        const std::int64_t start = clock.now();
-        r.shown << form->Label5->Text();
-        while (form->Label5->Visible() && clock.now() - start < 20000) {
-            clock.advance(timer.Interval());
-            if (form->Label5->Visible()) {
-                r.shown << form->Label5->Text();
-                r.intervals << timer.Interval();
-            }
-        }
-        r.verdictAt = clock.now() - start;
-        r.verdict = form->Label6->Text();
+        r.shown << stepLine();
+        r.verdictAt = runUntilVerdict([&] {
+            r.shown << stepLine();
+            r.intervals << timerOf(section).Interval();
+        });
+        r.verdict = verdict();
         return r;
     }
-    void away() { form->Rectangle14Click(); }
+    // Opens another section, so the next run starts afresh.
+    void away() { open(Section::RAM); }
 };
 
 TEST_F(Repairs, RegistryShowsEntriesFromSixAtTenMillisecondsUpToIndex999)
@@ -70,7 +67,7 @@ TEST_F(Repairs, RegistryShowsEntriesFromSixAtTenMillisecondsUpToIndex999)
                                "Examining HKEY_CURRENT_CONFIG..."};
     for (const Case& c : cases) {
         form->RegAnahtarlar = numbered("key ", c.count);
-        const Run r = run(&tidyglow::TAppForm::RegistryAcildi, form->TimerRegistry);
+        const Run r = run(Section::Registry);
         EXPECT_EQ(r.shown.mid(0, 7), fixed) << c.count;
         EXPECT_EQ(r.verdictAt, c.verdictAt) << c.count;
         QStringList entries;
@@ -100,7 +97,7 @@ TEST_F(Repairs, DrivesShowEntryThreeForAWholeTickThenFromFive)
     };
     for (const Case& c : cases) {
         form->Klasorler = numbered("dir ", c.count);
-        const Run r = run(&tidyglow::TAppForm::DrivesAcildi, form->TimerDrives);
+        const Run r = run(Section::Drives);
         EXPECT_EQ(r.shown.mid(0, 4), (QStringList{"Examining drives...", "Examining connected drives...",
                                                   "Examining logical drives...", "Examining integrity..."}))
             << c.count;
@@ -109,7 +106,7 @@ TEST_F(Repairs, DrivesShowEntryThreeForAWholeTickThenFromFive)
         away();
     }
     form->Klasorler = numbered("dir ", 1200);
-    const Run r = run(&tidyglow::TAppForm::DrivesAcildi, form->TimerDrives);
+    const Run r = run(Section::Drives);
     EXPECT_EQ(r.verdictAt, 12460);
     EXPECT_EQ(r.shown.size(), 4 + 1 + 1 + 995);
     EXPECT_EQ(r.shown.back(), d + "999");
@@ -119,25 +116,25 @@ TEST_F(Repairs, DrivesShowEntryThreeForAWholeTickThenFromFive)
 
 TEST_F(Repairs, FirstFinishFixesLaterOnesFindNothingAndAllFourLeadToTheAllClearLine)
 {
-    EXPECT_EQ(run(&tidyglow::TAppForm::RegistryAcildi, form->TimerRegistry).verdict,
+    EXPECT_EQ(run(Section::Registry).verdict,
               "All registry issues have been fixed");
     EXPECT_TRUE(form->RegistryFixed);
     EXPECT_EQ(form->RegistryIssues, 0);
     EXPECT_EQ(sounds.back(), "FIXED.wav");
     away();
-    EXPECT_EQ(run(&tidyglow::TAppForm::RegistryAcildi, form->TimerRegistry).verdict, "No registry issues found");
-    EXPECT_EQ(run(&tidyglow::TAppForm::DrivesAcildi, form->TimerDrives).verdict, "All drive issues have been fixed");
+    EXPECT_EQ(run(Section::Registry).verdict, "No registry issues found");
+    EXPECT_EQ(run(Section::Drives).verdict, "All drive issues have been fixed");
     EXPECT_TRUE(form->DrivesFixed);
     EXPECT_EQ(form->DriveIssues, 0);
     away();
-    EXPECT_EQ(run(&tidyglow::TAppForm::DrivesAcildi, form->TimerDrives).verdict, "No drive issues found");
-    EXPECT_EQ(run(&tidyglow::TAppForm::GamingAcildi, form->TimerGaming).verdict, "All gaming issues have been fixed");
+    EXPECT_EQ(run(Section::Drives).verdict, "No drive issues found");
+    EXPECT_EQ(run(Section::Gaming).verdict, "All gaming issues have been fixed");
     // Registry, Drives and Gaming done: one RAM issue left.
-    EXPECT_EQ(run(&tidyglow::TAppForm::StatusAcildi, form->TimerStatus).verdict, "We found 1 issue!");
+    EXPECT_EQ(run(Section::Status).verdict, "We found 1 issue!");
     EXPECT_DOUBLE_EQ(form->SkAnimatedImageGauge->StopProgress(), 0.15);
-    EXPECT_EQ(run(&tidyglow::TAppForm::RamAcildi, form->TimerRAM).verdict, "Unused RAM has been cleared");
+    EXPECT_EQ(run(Section::RAM).verdict, "Unused RAM has been cleared");
     sounds.clear();
-    EXPECT_EQ(run(&tidyglow::TAppForm::StatusAcildi, form->TimerStatus).verdict,
+    EXPECT_EQ(run(Section::Status).verdict,
               "No issues found! You can close the program with peace of mind, for now.");
     EXPECT_EQ(sounds, QStringList{"COMPLETE.wav"});
 }
@@ -145,14 +142,14 @@ TEST_F(Repairs, FirstFinishFixesLaterOnesFindNothingAndAllFourLeadToTheAllClearL
 TEST_F(Repairs, ACutOffRunChangesNothingAndTheNextStartsWithHalfSecondSteps)
 {
     form->RegAnahtarlar = numbered("key ", 50);
-    form->RegistryAcildi();
+    open(Section::Registry);
     clock.advance(3100); // in the list phase, 10 ms ticks
     EXPECT_EQ(form->TimerRegistry.Interval(), 10);
     away();
     EXPECT_EQ(form->TimerRegistry.Interval(), 500);
     EXPECT_FALSE(form->RegistryFixed);
     EXPECT_GT(form->RegistryIssues, 0);
-    const Run r = run(&tidyglow::TAppForm::RegistryAcildi, form->TimerRegistry);
+    const Run r = run(Section::Registry);
     EXPECT_EQ(r.verdict, "All registry issues have been fixed");
     EXPECT_EQ(r.verdictAt, 3000 + 10 * (50 - 5));
 }
@@ -161,7 +158,7 @@ TEST_F(Repairs, AListThatArrivesDuringARunIsUsedFromTheNextTick)
 {
     clock.advance(1); // TimerStart has ticked: the collectors were given their hand-overs
     ASSERT_TRUE(folderHandOver);
-    form->DrivesAcildi();
+    open(Section::Drives);
     clock.advance(1500);
     EXPECT_EQ(form->Klasorler.count(), 0u);
     // The collector's thread hands its list over; it reaches the window through the event loop.
@@ -170,7 +167,7 @@ TEST_F(Repairs, AListThatArrivesDuringARunIsUsedFromTheNextTick)
     QCoreApplication::processEvents();
     EXPECT_EQ(form->Klasorler.count(), 8u);
     clock.advance(500);
-    EXPECT_EQ(form->Label5->Text(), "Examining directory dir 3");
+    EXPECT_EQ(stepLine(), "Examining directory dir 3");
 }
 
 TEST_F(Repairs, NothingIsDeliveredOnceTheWindowCloses)

@@ -1,6 +1,13 @@
 #pragma once
 // The control tree the window is made of: named controls with docking, margins, float
 // geometry, visibility, opacity that multiplies down the tree and mouse transparency.
+//
+// Names in this layer: what the window's code takes from the framework this layer stands in
+// for keeps that framework's spelling, so a handler reads like the window's design: properties
+// as a getter and a setter (`Width()`, `setWidth()`, `ImageIndex()`, `setImageIndex()`), events
+// as `OnClick`, `OnTimer`, and the operations `LoadFromFile`, `Play`, `stop`, `Start`, `Repaint`,
+// `StartWindowDrag`, `Close`. Everything that is ours alone follows Qt's style, in camelCase
+// (`setRepaintHandler`, `isPlaying`, `decodedFrames`, `mousePressAt`).
 #include <QPointF>
 #include <QRectF>
 #include <QString>

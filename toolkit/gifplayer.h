@@ -13,7 +13,8 @@ namespace toolkit {
 
 class TImage;
 
-// Plays a GIF file in a TImage, looping for ever whatever loop count the file holds. Every frame
+// Plays a GIF file in a TImage, looping for ever whatever loop count the file holds.
+// `LoadFromFile`, `Play` and `stop` are spelt as the window's design calls them; the rest is ours. Every frame
 // is decoded once: the first when the file is loaded, each later one when it is first due, so
 // that loading a long animation does not hold up the window.
 class TGifPlayer {
