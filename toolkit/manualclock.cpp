@@ -31,7 +31,9 @@ void ManualClock::advance(std::int64_t ms)
         m_pending.erase(first);
         fire(timer);
     }
-    m_now = target;
+    // A handler may have spent time beyond the target.
+    if (m_now < target)
+        m_now = target;
 }
 
 } // namespace toolkit

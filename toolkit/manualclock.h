@@ -14,6 +14,9 @@ class ManualClock final : public Clock {
 public:
     std::int64_t now() const override { return m_now; }
     void advance(std::int64_t ms);
+    // Time passes without firing anything, as while a handler works; alarms that fall due
+    // meanwhile fire late, at the next advance.
+    void spend(std::int64_t ms) { m_now += ms; }
 
 protected:
     void arm(ClockTimer* timer, std::int64_t due) override;

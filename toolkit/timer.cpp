@@ -3,7 +3,7 @@
 namespace toolkit {
 
 TTimer::TTimer(Clock& clock, int interval, bool enabled)
-    : m_alarm(clock, [this] { tick(); }), m_interval(interval)
+    : m_clock(clock), m_alarm(clock, [this] { tick(); }), m_interval(interval)
 {
     setEnabled(enabled);
 }
@@ -26,15 +26,20 @@ void TTimer::setInterval(int interval)
 
 void TTimer::restart()
 {
-    if (m_enabled && m_interval > 0)
-        m_alarm.start(m_interval);
-    else
+    if (m_enabled && m_interval > 0) {
+        m_due = m_clock.now() + m_interval;
+        m_alarm.startAt(m_due);
+    } else {
         m_alarm.stop();
+    }
 }
 
 void TTimer::tick()
 {
-    m_alarm.start(m_interval);
+    // The next tick keeps to the grid however late this one came; if its time has passed too,
+    // the clock fires it at once.
+    m_due += m_interval;
+    m_alarm.startAt(m_due);
     if (OnTimer)
         OnTimer();
 }
