@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh build|test|windows ...
 set -euo pipefail
 
-build=(cmake ninja-build g++ pkg-config qt6-base-dev librlottie-dev libcanberra-dev libcanberra-pulse
+build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev librlottie-dev libcanberra-dev libcanberra-pulse
        libgif-dev fonts-open-sans googletest libgtest-dev)
 test=(xvfb xdotool x11-utils x11-apps imagemagick openbox xcompmgr pulseaudio pulseaudio-utils sox
       gifsicle clang-14 libclang-rt-14-dev binutils-mingw-w64)

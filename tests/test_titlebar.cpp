@@ -85,6 +85,57 @@ TEST_F(TitleBar, PressesOnTheBarStartADragWithAnyButtonButNotOnTheBandsAroundThe
     EXPECT_TRUE(normal());
 }
 
+TEST_F(TitleBar, TheWindowFollowsThePointerFromThePointPressedUntilThatButtonIsReleased)
+{
+    // Offscreen no window manager takes the drag: the window moves itself, as it does on
+    // systems where it can.
+    const QPoint origin = form->pos();
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        form->move(origin);
+        const QPointF pressed = form->mapToGlobal(titleText);
+        form->mousePressAt(titleText, button);
+        // A first step of (20, 14), then on to (100, 100) from the press.
+        form->mouseMoveGlobal(titleText, pressed + QPointF(20, 14), button);
+        EXPECT_TRUE(form->draggingByItself()) << button;
+        form->mouseMoveGlobal(titleText, pressed + QPointF(100, 100), button | Qt::LeftButton);
+        EXPECT_EQ(form->pos(), origin + QPoint(100, 100)) << button;
+        // Only the button that started the drag ends it.
+        const Qt::MouseButton other = button == Qt::LeftButton ? Qt::RightButton : Qt::LeftButton;
+        form->mouseReleaseAt(titleText, other);
+        EXPECT_TRUE(form->draggingByItself()) << button;
+        form->mouseReleaseAt(titleText, button);
+        EXPECT_FALSE(form->draggingByItself()) << button;
+        form->mouseMoveGlobal(titleText, pressed + QPointF(300, 300), Qt::NoButton);
+        EXPECT_EQ(form->pos(), origin + QPoint(100, 100)) << button;
+    }
+}
+
+TEST_F(TitleBar, EachButtonCoversItsOwnColumnsAndRowsButNotItsFarEdges)
+{
+    // The strip of buttons spans x 627 to 723 and y 4 to 28 of the window.
+    struct Case {
+        QPointF at;
+        TControl* expected;
+    };
+    const Case cases[] = {
+        {{627 + 23.9, 16}, form->Rectangle13}, {{627 + 24, 16}, form->Rectangle4},
+        {{627 + 47.9, 16}, form->Rectangle4},  {{627 + 48, 16}, form->Rectangle5},
+        {{627 + 72, 16}, form->Rectangle6},    {{627 + 60, 4}, form->Rectangle5},
+        {{627 + 60, 27.9}, form->Rectangle5},  {{627 + 60, 28}, form->Rectangle7},
+        {{627 + 60, 3.9}, form->Rectangle7},   {{722.9, 16}, form->Rectangle6},
+    };
+    for (const Case& c : cases) {
+        form->mouseMoveAt(c.at);
+        EXPECT_EQ(form->hovered(), c.expected) << c.at.x() << "," << c.at.y();
+    }
+    // The row just under the buttons does not light the maximise picture.
+    form->mouseMoveAt({627 + 60, 28});
+    EXPECT_EQ(form->Glyph2->ImageIndex(), 2);
+    // A click on the maximise button's leftmost column maximises, not minimises.
+    click({627 + 48, 16});
+    EXPECT_EQ(form->WindowState(), TWindowState::wsMaximized);
+}
+
 TEST_F(TitleBar, ButtonPicturesFollowThePointerAndTheMaximiseButtonShowsRestAfterAClick)
 {
     form->mouseMoveAt(maximiseButton);

@@ -183,7 +183,9 @@ void TControl::paintTree(QPainter& painter) const
 
 TControl* TControl::controlAt(const QPointF& point)
 {
-    if (!m_visible || !localRect().contains(point))
+    // A control covers [0, width) x [0, height): its far edges belong to its neighbours.
+    const bool inside = point.x() >= 0 && point.x() < m_width && point.y() >= 0 && point.y() < m_height;
+    if (!m_visible || !inside)
         return nullptr;
     for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
         TControl& child = **it;

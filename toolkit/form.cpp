@@ -1,5 +1,7 @@
 #include "toolkit/form.h"
 
+#include "toolkit/windowsystem.h"
+
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,6 +19,7 @@ TForm::TForm(QWidget* parent) : QWidget(parent), m_root(nullptr, QStringLiteral(
     setMouseTracking(true);
     // Only the area that changed is drawn again; a pixel more on each side covers antialiased edges.
     m_root.setRepaintHandler([this](const QRectF& area) { update(area.toAlignedRect().adjusted(-1, -1, 1, 1)); });
+    windowsystem::closeWhenDestroyedByOthers(this);
 }
 
 TForm::~TForm()
@@ -59,8 +62,11 @@ void TForm::setWindowState(TWindowState state)
 
 void TForm::StartWindowDrag()
 {
+    if (m_pressButton == Qt::NoButton)
+        return;
     m_dragPending = true;
-    m_dragPressGlobal = QCursor::pos();
+    m_dragButton = m_pressButton;
+    m_dragPressGlobal = m_pressGlobal;
     m_dragWindowOrigin = pos();
 }
 
@@ -129,16 +135,24 @@ void TForm::mousePressAt(const QPointF& point, Qt::MouseButton button, bool doub
     if (!hit)
         return;
     QPointer<TForm> alive(this);
+    m_pressButton = button;
+    m_pressGlobal = mapToGlobal(point);
     if (hit->OnMouseDown)
         hit->OnMouseDown(static_cast<int>(button));
-    if (alive && doubleClick && hit->OnDblClick)
+    if (!alive)
+        return;
+    m_pressButton = Qt::NoButton;
+    if (doubleClick && hit->OnDblClick)
         hit->OnDblClick();
 }
 
-void TForm::mouseReleaseAt(const QPointF& point, Qt::MouseButton)
+void TForm::mouseReleaseAt(const QPointF& point, Qt::MouseButton button)
 {
-    m_dragPending = false;
-    m_manualDrag = false;
+    if (button == m_dragButton) {
+        m_dragPending = false;
+        m_manualDrag = false;
+        m_dragButton = Qt::NoButton;
+    }
     TControl* pressed = m_pressed;
     m_pressed = nullptr;
     TControl* hit = m_root.controlAt(point);
@@ -168,21 +182,26 @@ void TForm::mouseReleaseEvent(QMouseEvent* event)
 
 void TForm::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_dragPending && event->buttons() != Qt::NoButton) {
+    mouseMoveGlobal(event->position(), event->globalPosition(), event->buttons());
+}
+
+void TForm::mouseMoveGlobal(const QPointF& point, const QPointF& global, Qt::MouseButtons buttons)
+{
+    if (m_dragPending && (buttons & m_dragButton)) {
         m_dragPending = false;
-        // The window manager moves the window where it can; elsewhere the window follows the
-        // pointer by itself. Either way it first catches up with the pointer's way so far.
-        move(m_dragWindowOrigin + (event->globalPosition() - m_dragPressGlobal).toPoint());
-        QWindow* window = windowHandle();
-        m_manualDrag = !(window && window->startSystemMove());
-        if (!m_manualDrag)
+        // The window manager moves the window where it can take the drag exactly; elsewhere
+        // the window follows the pointer by itself.
+        m_manualDrag = !windowsystem::handOverDrag(this, m_dragPressGlobal, m_dragButton);
+        if (!m_manualDrag) {
             m_pressed = nullptr;
+            m_dragButton = Qt::NoButton;
+        }
     }
-    if (m_manualDrag && event->buttons() != Qt::NoButton) {
-        move(m_dragWindowOrigin + (event->globalPosition() - m_dragPressGlobal).toPoint());
+    if (m_manualDrag && (buttons & m_dragButton)) {
+        move(m_dragWindowOrigin + (global - m_dragPressGlobal).toPoint());
         return;
     }
-    mouseMoveAt(event->position());
+    mouseMoveAt(point);
 }
 
 void TForm::closeEvent(QCloseEvent* event)

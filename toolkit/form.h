@@ -28,7 +28,8 @@ public:
     TWindowState WindowState() const;
     void setWindowState(TWindowState state);
 
-    // Moves the window with the pointer until the button is released.
+    // Moves the window with the pointer until the button that pressed is released, keeping the
+    // point pressed under the pointer.
     void StartWindowDrag();
     // Shows the window centred on its screen.
     void showCentred();
@@ -42,12 +43,16 @@ public:
 
     // A press asked for a window drag, which starts with the next movement.
     bool dragPending() const { return m_dragPending; }
+    // The window follows the pointer by itself (where the window manager does not move it).
+    bool draggingByItself() const { return m_manualDrag; }
     // Where the pointer is over, as the tree sees it (for tests and hover tracking).
     TControl* hovered() const { return m_hovered; }
     // Delivers mouse input at a point in client coordinates, as the window system would.
     void mouseMoveAt(const QPointF& point);
     void mousePressAt(const QPointF& point, Qt::MouseButton button, bool doubleClick = false);
     void mouseReleaseAt(const QPointF& point, Qt::MouseButton button);
+    // The pointer moved to `global` on the screen with `buttons` held.
+    void mouseMoveGlobal(const QPointF& point, const QPointF& global, Qt::MouseButtons buttons);
     void mouseLeft();
 
 protected:
@@ -67,9 +72,14 @@ private:
     TControl m_root;
     TControl* m_hovered = nullptr;
     TControl* m_pressed = nullptr;
-    // A drag asked for by a press starts with the first movement while the button is held, so
-    // that the window manager does not swallow the second click of a double click.
+    // The press being handled, for a drag it asks for.
+    Qt::MouseButton m_pressButton = Qt::NoButton;
+    QPointF m_pressGlobal;
+    // A drag asked for by a press starts with the first movement while its button is held, so
+    // that the window manager does not swallow the second click of a double click. It ends
+    // when that button is released.
     bool m_dragPending = false;
+    Qt::MouseButton m_dragButton = Qt::NoButton;
     QPointF m_dragPressGlobal;
     QPoint m_dragWindowOrigin;
     bool m_manualDrag = false;
