@@ -10,11 +10,16 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <utility>
 
 namespace {
 
-// Without a display Qt would abort; say why in one sentence instead.
-bool displayAvailable()
+// What the user reads when no window can be opened, whether no display is named or the one
+// named does not answer.
+constexpr const char* kNoDisplay =
+    "Tidyglow needs a graphical display, and none could be opened (set DISPLAY or WAYLAND_DISPLAY to a running one).\n";
+
+bool displayNamed()
 {
 #if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
     return true;
@@ -27,16 +32,43 @@ bool displayAvailable()
 #endif
 }
 
+// While the application object connects to the display, Qt's messages are held back: when no
+// platform can be opened Qt ends the process with a fatal message, which becomes our one
+// sentence and exit code 1; otherwise the messages held are passed on afterwards.
+QList<std::pair<QtMsgType, QString>>* g_heldMessages = nullptr;
+
+void holdStartUpMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtFatalMsg) {
+        std::fputs(kNoDisplay, stderr);
+        std::_Exit(1);
+    }
+    if (g_heldMessages)
+        g_heldMessages->append({type, message});
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (!displayAvailable()) {
-        std::fputs("Tidyglow needs a graphical display, and none was found (DISPLAY and WAYLAND_DISPLAY are not set).\n",
-                   stderr);
+    if (!displayNamed()) {
+        std::fputs(kNoDisplay, stderr);
         return 1;
     }
-    QApplication app(argc, argv);
+    // The program reads no command line: Qt sees only the program's name, so options meant for
+    // Qt (-platform, -qwindowgeometry, -style, ...) change nothing.
+    int qtArgc = argc > 0 ? 1 : 0;
+    char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+
+    QList<std::pair<QtMsgType, QString>> held;
+    g_heldMessages = &held;
+    const QtMessageHandler previous = qInstallMessageHandler(holdStartUpMessages);
+    QApplication app(qtArgc, qtArgv);
+    qInstallMessageHandler(previous);
+    g_heldMessages = nullptr;
+    for (const auto& [type, message] : held)
+        qt_message_output(type, QMessageLogContext(), message);
+
     QApplication::setApplicationName(QStringLiteral("Tidyglow"));
     QApplication::setWindowIcon(assets::programIcon());
 

@@ -1,6 +1,8 @@
 #include "toolkit/messagedialog.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 
 namespace toolkit {
@@ -19,6 +21,21 @@ QString displayText(QString message)
     return message.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
+// Window managers draw a box's title in a larger bold face of their own, beside an icon and
+// three or four buttons; a box sized only by a short message would show its title cut off.
+// The box is kept at least as wide as such a title bar needs.
+void keepTitleWhole(QMessageBox& box, const QString& title)
+{
+    QFont font = box.font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    const QFontMetrics metrics(font);
+    const int needed = metrics.horizontalAdvance(title) + 6 * metrics.height() + 32;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
 // A modal box with one OK button, which is also the default.
 void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& message)
 {
@@ -28,6 +45,7 @@ void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, cons
     box.setTextFormat(Qt::PlainText);
     box.setText(displayText(message));
     box.setDefaultButton(box.addButton(QMessageBox::Ok));
+    keepTitleWhole(box, title);
     box.exec();
 }
 

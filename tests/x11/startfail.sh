@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A start-up that cannot write its media: the "Application Error" box carries the error, the
 # window is never shown, the files before the failing one stay and the later ones are not
-# written, and once the box is dismissed the program ends with exit code 1. Without any display
-# the program says so in one sentence and ends with exit code 1.
+# written, and once the box is dismissed the program ends with exit code 1. Without any display,
+# or with one that does not answer, the program says so in one sentence and ends with exit code 1.
 set -u
 program=$1
 work=$(mktemp -d)
@@ -24,6 +24,12 @@ out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" 2>&1); cod
 check "no display: exit code 1 (got $code)" [ "$code" -eq 1 ]
 check "no display: one clear sentence ($out)" [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 -a -n "$out" ]
 
+# A display that is named but does not answer: the same sentence and exit code.
+n=7777; while [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+out2=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=":$n" "$program" 2>&1); code=$?
+check "unreachable display: exit code 1 (got $code)" [ "$code" -eq 1 ]
+check "unreachable display: the same sentence ($out2)" [ "$out2" = "$out" ]
+
 export DISPLAY=${TIDYGLOW_X_DISPLAY:?the test command starts the X server}
 export XDG_RUNTIME_DIR=$work
 unset QT_QPA_PLATFORM
@@ -42,5 +48,21 @@ check "dismissing the box ends the program" wait_for 10 ended
 wait "$pid"; code=$?
 pid=""
 check "exit code 1 (got $code)" [ "$code" -eq 1 ]
+
+# A write that stops partway (here at a file size limit) gives the short "Stream write error";
+# the window manager must still show the box's title whole beside its buttons. Openbox draws
+# "Application Error" in about 110 pixels, with an icon and three buttons of about 80 more.
+rm -rf "$work/tidyglow"
+(trap '' XFSZ; ulimit -f 100; exec "$program") >"$work/out.txt" 2>&1 &
+pid=$!
+check "a failed write shows the Application Error box" wait_for 20 find_box
+box_width=$(xwininfo -id "$box" 2>/dev/null | awk '/Width:/{print $NF}')
+check "the box is wide enough for its title (${box_width:-?} pixels)" [ "${box_width:-0}" -ge 240 ]
+import -window root "$work/box.png" 2>/dev/null && cp "$work/box.png" "${TIDYGLOW_BOX_SHOT:-/dev/null}" 2>/dev/null
+[ -n "$box" ] && xdotool windowactivate --sync "$box" key --clearmodifiers Return 2>/dev/null
+check "dismissing it ends the program" wait_for 10 ended
+wait "$pid"; code=$?
+pid=""
+check "exit code 1 after the failed write (got $code)" [ "$code" -eq 1 ]
 [ "$failures" -eq 0 ] || { echo "--- program output"; cat "$work/out.txt"; }
 exit "$failures"
