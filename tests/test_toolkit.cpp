@@ -56,6 +56,48 @@ TEST(Clock, NewIntervalCountsFromWhenItIsSetAndEnablingTwiceChangesNothing)
     EXPECT_EQ(ticks, (std::vector<std::int64_t>{500, 510, 520}));
 }
 
+TEST(Clock, TicksKeepToTheirGridWhenHandlersTakeTimeAndLateOnesFireAtOnce)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::int64_t> handlerCosts; // ms each tick's handler takes, in turn; then 0
+        std::int64_t runFor;
+        std::vector<std::int64_t> ticks;
+    };
+    const Case cases[] = {
+        {"every handler takes 3 ms", {3, 3, 3, 3}, 40, {10, 20, 30, 40}},
+        {"a handler that takes longer than a tick", {9, 9, 9}, 30, {10, 20, 30}},
+        {"a stall of three ticks: they fire at once, then the grid goes on", {35}, 60, {10, 45, 45, 45, 50, 60}},
+    };
+    for (const Case& c : cases) {
+        ManualClock clock;
+        TTimer timer(clock, 10, true);
+        std::vector<std::int64_t> ticks;
+        timer.OnTimer = [&] {
+            ticks.push_back(clock.now());
+            if (ticks.size() <= c.handlerCosts.size())
+                clock.spend(c.handlerCosts[ticks.size() - 1]);
+        };
+        clock.advance(c.runFor);
+        EXPECT_EQ(ticks, c.ticks) << c.what;
+    }
+
+    // 995 ticks of 10 ms whose handlers take 4 ms each end on time, as a list phase must.
+    ManualClock clock;
+    TTimer timer(clock, 10, true);
+    int count = 0;
+    std::int64_t last = 0;
+    timer.OnTimer = [&] {
+        last = clock.now();
+        clock.spend(4);
+        if (++count == 995)
+            timer.setEnabled(false);
+    };
+    clock.advance(20000);
+    EXPECT_EQ(count, 995);
+    EXPECT_EQ(last, 9950);
+}
+
 TEST(Docking, StacksTopThenSidesThenFillWithMargins)
 {
     TControl root(nullptr, "root");
