@@ -7,14 +7,35 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 
 using Strings = std::vector<std::string>;
 
-TEST(MountTable, RealFileSystemsRootFirstThenInPathOrder)
+namespace {
+
+// The drives a mount table of the given text yields.
+Strings drivesFromTable(const std::string& text)
 {
-    const std::string table =
+    std::FILE* file = std::tmpfile();
+    if (!file)
+        return {"no temporary file"};
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::rewind(file);
+    Strings drives = platform::posix::drivesFromMountTable(file);
+    std::fclose(file);
+    return drives;
+}
+
+} // namespace
+
+TEST(MountTable, TheRootFirstThenRealFileSystemsInPathOrder)
+{
+    const std::string machine =
         "proc /proc proc rw 0 0\n"
         "sysfs /sys sysfs rw 0 0\n"
         "/dev/sdb1 /media/usb\\040stick vfat rw 0 0\n"
@@ -28,11 +49,25 @@ TEST(MountTable, RealFileSystemsRootFirstThenInPathOrder)
         "tmpfs /mnt/data tmpfs rw 0 0\n" // mounted over: the tmpfs is what is visible there
         "server:/share /net/share nfs4 rw 0 0\n"
         "/dev/loop3 /snap/core/1 squashfs ro 0 0\n"
+        "/dev/sda2 /srv/bound ext4 rw 0 0\n" // a bind mount of a folder of /home's file system
         "broken line\n"
         "\n";
-    EXPECT_EQ(platform::posix::drivesFromMountTable(table),
-              (Strings{"/", "/boot/efi/", "/home/", "/media/usb stick/", "/net/share/", "/snap/core/1/"}));
-    EXPECT_EQ(platform::posix::drivesFromMountTable(""), Strings{});
+    const struct {
+        const char* what;
+        std::string table;
+        Strings drives;
+    } cases[] = {
+        {"a machine's table", machine,
+         {"/", "/boot/efi/", "/home/", "/media/usb stick/", "/net/share/", "/snap/core/1/", "/srv/bound/"}},
+        {"no root in the table (a chroot)", "/dev/sda2 /home ext4 rw 0 0\nproc /proc proc rw 0 0\n",
+         {"/", "/home/"}},
+        {"a root of a left-out type", "/dev/sdb1 /data ext4 rw 0 0\ntmpfs / tmpfs rw 0 0\n", {"/", "/data/"}},
+        {"escaped names", "/dev/sdb1 /m/a\\011b\\012c\\134d ext4 rw 0 0\n", {"/", "/m/a\tb\nc\\d/"}},
+        {"an empty table", "", {"/"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(drivesFromTable(c.table), c.drives) << c.what;
+    EXPECT_EQ(platform::posix::drivesFromMountTable(nullptr), Strings{"/"}) << "no table at all";
 }
 
 TEST(MountTable, ThisMachineHasTheRootFirst)
@@ -42,6 +77,43 @@ TEST(MountTable, ThisMachineHasTheRootFirst)
     EXPECT_EQ(drives.front(), "/");
     for (const auto& d : drives)
         EXPECT_EQ(d.back(), '/') << d;
+}
+
+// Inside a chroot the folder that became "/" is no mount point: the kernel's table lists no "/",
+// or cannot be read at all when /proc is not mounted there. The root is the first drive anyway,
+// and mounts inside the chroot follow under their paths as seen from it.
+TEST(MountTable, AChrootsRootIsTheFirstDrive)
+{
+    const struct {
+        const char* what;
+        bool procInside;
+        bool bindInside;
+        Strings drives;
+    } cases[] = {
+        {"no /proc inside", false, false, {"/"}},
+        {"/proc mounted inside", true, false, {"/"}},
+        {"/proc and a bind mount inside", true, true, {"/", "/mnt/"}},
+    };
+    for (const auto& c : cases) {
+        fixture::TempTree tree("chroot");
+        tree.make("proc");
+        tree.make("mnt");
+        tree.make("data/inner");
+        const Strings drives = fixture::runInChild([&]() -> Strings {
+            if (!fixture::enterOwnMountNamespace())
+                return {fixture::kNoMountNamespace};
+            if (c.procInside && ::mount("/proc", (tree.root() / "proc").c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0)
+                return {"child: cannot mount /proc inside"};
+            if (c.bindInside && !fixture::bindMount(tree.root() / "data", tree.root() / "mnt"))
+                return {"child: cannot bind-mount"};
+            if (::chroot(tree.root().c_str()) != 0 || ::chdir("/") != 0)
+                return {"child: cannot enter the chroot"};
+            return platform::logicalDrives();
+        });
+        if (drives == Strings{fixture::kNoMountNamespace})
+            GTEST_SKIP() << drives.front();
+        EXPECT_EQ(drives, c.drives) << c.what;
+    }
 }
 
 namespace {
