@@ -162,6 +162,7 @@ TEST(DirectoryListing, DotFirstExceptAtARootAndLinksAreNoDirectories)
 }
 
 // SOFTWARE and its direct subkeys are the only keys; a name with a backslash is one folder name.
+// Keys are real folders: a link is no key and is never opened as one.
 TEST(TRegistry, MapsSoftwareAndItsSubkeysToTheSettingsTree)
 {
     fixture::TempTree tree("registry-map");
@@ -170,6 +171,7 @@ TEST(TRegistry, MapsSoftwareAndItsSubkeysToTheSettingsTree)
     tree.make("plain");
     std::ofstream(tree.root() / "a file") << "x";
     std::filesystem::create_directory_symlink(tree.root() / "plain", tree.root() / "linked");
+    std::filesystem::create_directory_symlink(tree.root() / "a", tree.root() / "plain" / "linked a");
 
     platform::TRegistry registry(platform::RegistryRoot{fixture::utf8(tree.root())});
     TStringList names;
@@ -178,10 +180,13 @@ TEST(TRegistry, MapsSoftwareAndItsSubkeysToTheSettingsTree)
         bool opens;
         Strings names;
     } cases[] = {
-        {"SOFTWARE", true, {"a", "a\\b", "linked", "plain"}},
-        {"Software", true, {"a", "a\\b", "linked", "plain"}},
+        {"SOFTWARE", true, {"a", "a\\b", "plain"}},
+        {"Software", true, {"a", "a\\b", "plain"}},
         {"SOFTWARE\\a\\b", true, {"inner"}},
         {"SOFTWARE\\a", true, {"b"}},
+        {"SOFTWARE\\plain", true, {}},
+        {"SOFTWARE\\linked", false, {}},
+        {"SOFTWARE\\a/b", false, {}},
         {"SOFTWARE\\missing", false, {}},
         {"SOFTWARE\\a file", false, {}},
         {"SOFTWARE\\..", false, {}},
@@ -195,4 +200,12 @@ TEST(TRegistry, MapsSoftwareAndItsSubkeysToTheSettingsTree)
         registry.GetKeyNames(names);
         EXPECT_EQ(names.lines(), c.names) << c.key;
     }
+
+    // The settings tree itself is wherever the user keeps it, through a link or not.
+    const std::filesystem::path linkedTree = tree.root() / "plain" / "linked tree";
+    std::filesystem::create_directory_symlink(tree.root(), linkedTree);
+    platform::TRegistry throughLink(platform::RegistryRoot{fixture::utf8(linkedTree)});
+    EXPECT_TRUE(throughLink.OpenKeyReadOnly("SOFTWARE"));
+    throughLink.GetKeyNames(names);
+    EXPECT_EQ(names.lines(), (Strings{"a", "a\\b", "plain"}));
 }
