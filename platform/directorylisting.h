@@ -22,9 +22,10 @@ struct DirectoryEntry {
 // every entry is listed, whatever its attributes. The system lists "." and ".." first in every
 // folder but a drive's root.
 // POSIX: the same shape over opendir/readdir. The listing yields "." first, except for the root
-// of a file system (a mount point), and no "..". An entry is a directory only when it is a real
-// directory (not a symbolic link) on the same device as the listed folder, so a walk never leaves
-// its drive and never follows a link.
+// of a mount (a mount point, or the process's root), and no "..". An entry is a directory only
+// when it is a real directory (not a symbolic link) on the same mount as the listed folder, told
+// by the mount's identity rather than the device number, so a walk stops at every mount point,
+// bind mounts included (each is a drive of its own), and never follows a link.
 class DirectoryListing {
 public:
     explicit DirectoryListing(const std::string& folder);

@@ -30,13 +30,14 @@ public:
     // Opens key (a path below the root, parts separated by "\", no leading "\") for reading.
     // Windows asks for KEY_READ, then for STANDARD_RIGHTS_READ | KEY_QUERY_VALUE |
     // KEY_ENUMERATE_SUB_KEYS, then for KEY_QUERY_VALUE alone. POSIX knows the keys "SOFTWARE"
-    // and "SOFTWARE\<name>" (a sub-folder of the settings tree). False when nothing could be opened.
+    // and "SOFTWARE\<name>" (a real sub-folder of the settings tree, never one reached through a
+    // symbolic link). False when nothing could be opened.
     bool OpenKeyReadOnly(const std::string& key);
     void CloseKey();
 
     // Replaces the list's content with the names of the open key's direct subkeys, in the order
-    // the registry enumerates them (POSIX: sorted by bytes, as the Windows registry keeps them
-    // sorted). Empty when no key is open.
+    // the registry enumerates them (POSIX: the real sub-folders, links left out, sorted by bytes,
+    // as the Windows registry keeps them sorted). Empty when no key is open.
     void GetKeyNames(TStringList& names) const;
 
 private:

@@ -6,7 +6,7 @@ set -euo pipefail
 build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev librlottie-dev libcanberra-dev libcanberra-pulse
        libgif-dev fonts-open-sans googletest libgtest-dev)
 test=(xvfb xdotool x11-utils x11-apps imagemagick openbox xcompmgr pulseaudio pulseaudio-utils sox
-      gifsicle clang-14 libclang-rt-14-dev binutils-mingw-w64)
+      gifsicle clang-14 libclang-rt-14-dev binutils-mingw-w64 locales)
 windows=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64 wine64)
 
 wanted=()
@@ -32,7 +32,13 @@ want_wine32=false
 for group in "$@"; do [ "$group" = windows ] && want_wine32=true; done
 if $want_wine32 && installed wine32:i386; then want_wine32=false; fi
 
-[ ${#missing[@]} -eq 0 ] && ! $want_wine32 && exit 0
+# The asset regeneration test runs the generator under a German locale (decimal comma) as well.
+want_german=false
+for group in "$@"; do [ "$group" = test ] && want_german=true; done
+german_ready() { [ "$(LC_ALL=de_DE.UTF-8 locale decimal_point 2>/dev/null)" = "," ]; }
+if $want_german && german_ready; then want_german=false; fi
+
+[ ${#missing[@]} -eq 0 ] && ! $want_wine32 && ! $want_german && exit 0
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
@@ -61,7 +67,7 @@ if $want_wine32 && ! dpkg --print-foreign-architectures | grep -qx i386; then
     want_wine32=false
   fi
 fi
-if ! $sudo apt-get update -qq; then
+if { [ ${#missing[@]} -gt 0 ] || $want_wine32; } && ! $sudo apt-get update -qq; then
   $added_i386 || exit 1
   echo "deps.sh: the package lists fail with i386 added; going on without it" >&2
   drop_i386
@@ -79,4 +85,14 @@ if $want_wine32; then
          "the Windows tests will run in 64 bits only." >&2
     drop_i386
   fi
+fi
+if $want_german; then
+  echo "Generating the de_DE.UTF-8 locale"
+  if grep -q '^# *de_DE.UTF-8 UTF-8' /etc/locale.gen; then
+    $sudo sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  elif ! grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen; then
+    echo 'de_DE.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+  fi
+  $sudo locale-gen >/dev/null
+  german_ready || { echo "deps.sh: the de_DE.UTF-8 locale could not be generated" >&2; exit 1; }
 fi

@@ -13,6 +13,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <sys/mount.h>
 #endif
 
 using fixture::TempTree;
@@ -176,6 +178,57 @@ TEST(TDirectorySearcher, FollowsNoLinksAndKeepsNamesAsTheyAre)
         expected.push_back(tree.recorded(name + "/child"));
     }
     EXPECT_EQ(sorted(*paths), sorted(expected));
+}
+
+// Every mount point ends a walk, also where the device number does not change: a bind mount of
+// a folder of the same file system (even of the folder onto itself) is a drive of its own, walked
+// as such and not again inside the drive it sits in, and its root is not recorded, like any
+// drive's root.
+TEST(TDirectorySearcher, StopsAtEveryMountPoint)
+{
+    enum class Mount { BindSameFileSystem, BindOntoItself, OtherFileSystem };
+    const struct {
+        const char* what;
+        Mount mount;
+    } cases[] = {
+        {"a bind mount of a folder of the same file system", Mount::BindSameFileSystem},
+        {"a folder bound onto itself", Mount::BindOntoItself},
+        {"another file system (tmpfs)", Mount::OtherFileSystem},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempTree tree("walk-mounts");
+        tree.make("data/inner/deep");
+        const fs::path point = tree.make("point");
+        const std::string pointDrive = tree.recorded("point");
+        const auto paths = fixture::runInChild([&]() -> std::vector<std::string> {
+            if (!fixture::enterOwnMountNamespace())
+                return {fixture::kNoMountNamespace};
+            bool mounted = false;
+            switch (c.mount) {
+            case Mount::BindSameFileSystem:
+                mounted = fixture::bindMount(tree.root() / "data", point);
+                break;
+            case Mount::BindOntoItself:
+                fs::create_directories(point / "inner" / "deep");
+                mounted = fixture::bindMount(point, point);
+                break;
+            case Mount::OtherFileSystem:
+                mounted = ::mount("tidyglow-test", point.c_str(), "tmpfs", 0, "size=1m") == 0;
+                fs::create_directories(point / "inner" / "deep");
+                break;
+            }
+            if (!mounted)
+                return {"child: cannot mount"};
+            return walk({tree.drive(), pointDrive}).value_or(std::vector<std::string>{"no hand-over"});
+        });
+        if (paths == std::vector<std::string>{fixture::kNoMountNamespace})
+            GTEST_SKIP() << paths.front();
+        const std::vector<std::string> expected = {
+            tree.drive(), tree.recorded("data"), tree.recorded("data/inner"), tree.recorded("data/inner/deep"),
+            tree.recorded("point/inner"), tree.recorded("point/inner/deep")};
+        EXPECT_EQ(paths, expected);
+    }
 }
 
 // A tree deeper than the limit: the walk records the first 500 levels and stops, without

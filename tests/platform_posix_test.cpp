@@ -2,19 +2,50 @@
 #include "platform/directorylisting.h"
 #include "platform/drives.h"
 #include "platform/posix/mounttable.h"
+#include "platform/posix/soundplayer.h"
 #include "platform/registry.h"
 #include "support/fixturetree.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <fstream>
+#include <mutex>
 
 using Strings = std::vector<std::string>;
+using platform::posix::SoundPlayer;
 
-TEST(MountTable, RealFileSystemsRootFirstThenInPathOrder)
+namespace {
+
+// The drives a mount table of the given text yields.
+Strings drivesFromTable(const std::string& text)
 {
-    const std::string table =
+    std::FILE* file = std::tmpfile();
+    if (!file)
+        return {"no temporary file"};
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::rewind(file);
+    Strings drives = platform::posix::drivesFromMountTable(file);
+    std::fclose(file);
+    return drives;
+}
+
+} // namespace
+
+TEST(MountTable, TheRootFirstThenRealFileSystemsInPathOrder)
+{
+    const std::string machine =
         "proc /proc proc rw 0 0\n"
         "sysfs /sys sysfs rw 0 0\n"
         "/dev/sdb1 /media/usb\\040stick vfat rw 0 0\n"
@@ -28,11 +59,25 @@ TEST(MountTable, RealFileSystemsRootFirstThenInPathOrder)
         "tmpfs /mnt/data tmpfs rw 0 0\n" // mounted over: the tmpfs is what is visible there
         "server:/share /net/share nfs4 rw 0 0\n"
         "/dev/loop3 /snap/core/1 squashfs ro 0 0\n"
+        "/dev/sda2 /srv/bound ext4 rw 0 0\n" // a bind mount of a folder of /home's file system
         "broken line\n"
         "\n";
-    EXPECT_EQ(platform::posix::drivesFromMountTable(table),
-              (Strings{"/", "/boot/efi/", "/home/", "/media/usb stick/", "/net/share/", "/snap/core/1/"}));
-    EXPECT_EQ(platform::posix::drivesFromMountTable(""), Strings{});
+    const struct {
+        const char* what;
+        std::string table;
+        Strings drives;
+    } cases[] = {
+        {"a machine's table", machine,
+         {"/", "/boot/efi/", "/home/", "/media/usb stick/", "/net/share/", "/snap/core/1/", "/srv/bound/"}},
+        {"no root in the table (a chroot)", "/dev/sda2 /home ext4 rw 0 0\nproc /proc proc rw 0 0\n",
+         {"/", "/home/"}},
+        {"a root of a left-out type", "/dev/sdb1 /data ext4 rw 0 0\ntmpfs / tmpfs rw 0 0\n", {"/", "/data/"}},
+        {"escaped names", "/dev/sdb1 /m/a\\011b\\012c\\134d ext4 rw 0 0\n", {"/", "/m/a\tb\nc\\d/"}},
+        {"an empty table", "", {"/"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(drivesFromTable(c.table), c.drives) << c.what;
+    EXPECT_EQ(platform::posix::drivesFromMountTable(nullptr), Strings{"/"}) << "no table at all";
 }
 
 TEST(MountTable, ThisMachineHasTheRootFirst)
@@ -42,6 +87,43 @@ TEST(MountTable, ThisMachineHasTheRootFirst)
     EXPECT_EQ(drives.front(), "/");
     for (const auto& d : drives)
         EXPECT_EQ(d.back(), '/') << d;
+}
+
+// Inside a chroot the folder that became "/" is no mount point: the kernel's table lists no "/",
+// or cannot be read at all when /proc is not mounted there. The root is the first drive anyway,
+// and mounts inside the chroot follow under their paths as seen from it.
+TEST(MountTable, AChrootsRootIsTheFirstDrive)
+{
+    const struct {
+        const char* what;
+        bool procInside;
+        bool bindInside;
+        Strings drives;
+    } cases[] = {
+        {"no /proc inside", false, false, {"/"}},
+        {"/proc mounted inside", true, false, {"/"}},
+        {"/proc and a bind mount inside", true, true, {"/", "/mnt/"}},
+    };
+    for (const auto& c : cases) {
+        fixture::TempTree tree("chroot");
+        tree.make("proc");
+        tree.make("mnt");
+        tree.make("data/inner");
+        const Strings drives = fixture::runInChild([&]() -> Strings {
+            if (!fixture::enterOwnMountNamespace())
+                return {fixture::kNoMountNamespace};
+            if (c.procInside && ::mount("/proc", (tree.root() / "proc").c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0)
+                return {"child: cannot mount /proc inside"};
+            if (c.bindInside && !fixture::bindMount(tree.root() / "data", tree.root() / "mnt"))
+                return {"child: cannot bind-mount"};
+            if (::chroot(tree.root().c_str()) != 0 || ::chdir("/") != 0)
+                return {"child: cannot enter the chroot"};
+            return platform::logicalDrives();
+        });
+        if (drives == Strings{fixture::kNoMountNamespace})
+            GTEST_SKIP() << drives.front();
+        EXPECT_EQ(drives, c.drives) << c.what;
+    }
 }
 
 namespace {
@@ -90,6 +172,7 @@ TEST(DirectoryListing, DotFirstExceptAtARootAndLinksAreNoDirectories)
 }
 
 // SOFTWARE and its direct subkeys are the only keys; a name with a backslash is one folder name.
+// Keys are real folders: a link is no key and is never opened as one.
 TEST(TRegistry, MapsSoftwareAndItsSubkeysToTheSettingsTree)
 {
     fixture::TempTree tree("registry-map");
@@ -98,6 +181,7 @@ TEST(TRegistry, MapsSoftwareAndItsSubkeysToTheSettingsTree)
     tree.make("plain");
     std::ofstream(tree.root() / "a file") << "x";
     std::filesystem::create_directory_symlink(tree.root() / "plain", tree.root() / "linked");
+    std::filesystem::create_directory_symlink(tree.root() / "a", tree.root() / "plain" / "linked a");
 
     platform::TRegistry registry(platform::RegistryRoot{fixture::utf8(tree.root())});
     TStringList names;
@@ -106,10 +190,13 @@ TEST(TRegistry, MapsSoftwareAndItsSubkeysToTheSettingsTree)
         bool opens;
         Strings names;
     } cases[] = {
-        {"SOFTWARE", true, {"a", "a\\b", "linked", "plain"}},
-        {"Software", true, {"a", "a\\b", "linked", "plain"}},
+        {"SOFTWARE", true, {"a", "a\\b", "plain"}},
+        {"Software", true, {"a", "a\\b", "plain"}},
         {"SOFTWARE\\a\\b", true, {"inner"}},
         {"SOFTWARE\\a", true, {"b"}},
+        {"SOFTWARE\\plain", true, {}},
+        {"SOFTWARE\\linked", false, {}},
+        {"SOFTWARE\\a/b", false, {}},
         {"SOFTWARE\\missing", false, {}},
         {"SOFTWARE\\a file", false, {}},
         {"SOFTWARE\\..", false, {}},
@@ -123,4 +210,294 @@ TEST(TRegistry, MapsSoftwareAndItsSubkeysToTheSettingsTree)
         registry.GetKeyNames(names);
         EXPECT_EQ(names.lines(), c.names) << c.key;
     }
+
+    // The settings tree itself is wherever the user keeps it, through a link or not.
+    const std::filesystem::path linkedTree = tree.root() / "plain" / "linked tree";
+    std::filesystem::create_directory_symlink(tree.root(), linkedTree);
+    platform::TRegistry throughLink(platform::RegistryRoot{fixture::utf8(linkedTree)});
+    EXPECT_TRUE(throughLink.OpenKeyReadOnly("SOFTWARE"));
+    throughLink.GetKeyNames(names);
+    EXPECT_EQ(names.lines(), (Strings{"a", "a\\b", "plain"}));
+}
+
+namespace {
+
+using platform::posix::SoundOutput;
+
+// A sound server that a test starts, stops and restarts. A connection belongs to one run of it.
+struct FakeServer {
+    bool up = false;
+    int run = 0; // counts the starts
+    int opens = 0;
+    Strings played;
+
+    void start() { up = true; ++run; }
+    void stop() { up = false; }
+};
+
+class FakeOutput final : public SoundOutput {
+public:
+    explicit FakeOutput(FakeServer& server) : server_(server) {}
+    bool open() override
+    {
+        ++server_.opens;
+        connectedTo_ = server_.up ? server_.run : 0;
+        return connectedTo_ != 0;
+    }
+    void close() override { connectedTo_ = 0; }
+    Outcome play(const std::string& path) override
+    {
+        if (connectedTo_ == 0 || !server_.up || connectedTo_ != server_.run)
+            return Outcome::ConnectionLost;
+        if (path == "broken.wav")
+            return Outcome::Unplayable;
+        server_.played.push_back(path);
+        return Outcome::Playing;
+    }
+
+private:
+    FakeServer& server_;
+    int connectedTo_ = 0;
+};
+
+} // namespace
+
+// When no server answered, a later sound tries again, but not within 5 s of the last try; a
+// server that went away (or restarted) is noticed by the next sound, which connects again under
+// the same rule.
+TEST(SoundPlayer, TriesAgainAtMostEveryFewSeconds)
+{
+    using namespace std::chrono_literals;
+    enum class Server { Same, Start, Stop, Restart };
+    FakeServer server;
+    SoundPlayer::TimePoint now{};
+    platform::posix::SoundPlayer player(std::make_unique<FakeOutput>(server), [&] { return now; });
+    ASSERT_EQ(platform::posix::SoundPlayer::kRetryInterval, 5s);
+
+    const struct {
+        std::chrono::milliseconds at;
+        Server server;
+        const char* sound;
+        int opens; // connection attempts so far
+        bool played;
+    } timeline[] = {
+        {0ms, Server::Same, "a.wav", 1, false},       // no server: silence
+        {1000ms, Server::Start, "b.wav", 1, false},   // a server now, but the last try was 1 s ago
+        {4999ms, Server::Same, "c.wav", 1, false},
+        {5000ms, Server::Same, "d.wav", 2, true},     // 5 s on: tried again, and found
+        {6000ms, Server::Same, "broken.wav", 2, false}, // an unplayable file keeps the connection
+        {7000ms, Server::Same, "e.wav", 2, true},
+        {8000ms, Server::Restart, "f.wav", 2, false}, // connection lost; the last try was 3 s ago
+        {10000ms, Server::Same, "g.wav", 3, true},
+        {20000ms, Server::Stop, "h.wav", 4, false},   // connection lost, tried again at once, no server
+        {21000ms, Server::Start, "i.wav", 4, false},
+        {25000ms, Server::Same, "j.wav", 5, true},
+        {40000ms, Server::Restart, "k.wav", 6, true}, // lost and found again by the same sound
+    };
+    for (const auto& step : timeline) {
+        now = SoundPlayer::TimePoint{} + step.at;
+        switch (step.server) {
+        case Server::Same: break;
+        case Server::Start: server.start(); break;
+        case Server::Stop: server.stop(); break;
+        case Server::Restart: server.stop(); server.start(); break;
+        }
+        const std::size_t playedBefore = server.played.size();
+        player.play(step.sound);
+        EXPECT_EQ(server.opens, step.opens) << step.sound;
+        EXPECT_EQ(server.played.size() > playedBefore, step.played) << step.sound;
+    }
+    EXPECT_EQ(server.played, (Strings{"d.wav", "e.wav", "g.wav", "j.wav", "k.wav"}));
+}
+
+namespace {
+
+// An output whose server takes until the test opens the gate to answer the first connection.
+class GatedOutput final : public SoundOutput {
+public:
+    bool open() override
+    {
+        std::unique_lock lock(mutex_);
+        inOpen_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return gateOpen_; });
+        inOpen_ = false;
+        return true;
+    }
+    void close() override {}
+    Outcome play(const std::string& path) override
+    {
+        std::lock_guard lock(mutex_);
+        played_.push_back(path);
+        changed_.notify_all();
+        return Outcome::Playing;
+    }
+
+    // For the test's thread. Waiting has a deadline only so that a fault fails instead of hanging.
+    bool waitUntilInOpen()
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(30), [this] { return inOpen_; });
+    }
+    bool stillInOpen()
+    {
+        std::lock_guard lock(mutex_);
+        return inOpen_ && played_.empty();
+    }
+    void openGate()
+    {
+        std::lock_guard lock(mutex_);
+        gateOpen_ = true;
+        changed_.notify_all();
+    }
+    Strings waitForPlayed(std::size_t count)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, std::chrono::seconds(30), [&] { return played_.size() >= count; });
+        return played_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool inOpen_ = false;
+    bool gateOpen_ = false;
+    Strings played_;
+};
+
+} // namespace
+
+// A server that keeps the first connection waiting holds up the queue's own thread only: the
+// caller's sounds are taken at once, and of those that wait, the newest is played.
+TEST(SoundQueue, ASlowServerNeverHoldsUpTheCaller)
+{
+    auto output = std::make_unique<GatedOutput>();
+    GatedOutput& gated = *output;
+    {
+        platform::posix::SoundQueue queue(std::make_unique<SoundPlayer>(
+            std::move(output), [] { return SoundPlayer::TimePoint{}; }));
+        queue.play("first.wav");
+        ASSERT_TRUE(gated.waitUntilInOpen());
+        queue.play("second.wav");
+        queue.play("third.wav");
+        EXPECT_TRUE(gated.stillInOpen()) << "the calls returned while the server kept the connection waiting";
+        gated.openGate();
+        EXPECT_EQ(gated.waitForPlayed(2), (Strings{"first.wav", "third.wav"}));
+    }
+}
+
+namespace {
+
+// The real output, with what it answered written down.
+class RecordedOutput final : public SoundOutput {
+public:
+    explicit RecordedOutput(Strings& log) : log_(log), real_(platform::posix::canberraOutput()) {}
+    bool open() override
+    {
+        const bool ok = real_->open();
+        log_.push_back(ok ? "connected" : "no server");
+        return ok;
+    }
+    void close() override { real_->close(); }
+    Outcome play(const std::string& path) override
+    {
+        const Outcome outcome = real_->play(path);
+        log_.push_back(outcome == Outcome::Playing ? "playing" : outcome == Outcome::Unplayable ? "unplayable" : "lost");
+        return outcome;
+    }
+
+private:
+    Strings& log_;
+    std::unique_ptr<SoundOutput> real_;
+};
+
+// Starts a private sound server whose socket is socketPath; its process id, or -1.
+pid_t startSoundServer(const std::string& socketPath, const std::string& logPath)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (log >= 0) {
+            ::dup2(log, 1);
+            ::dup2(log, 2);
+        }
+        // The socket comes last, so that the sink is there once a client can connect.
+        const std::string socket = "module-native-protocol-unix auth-anonymous=1 socket=" + socketPath;
+        ::execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "-L",
+                 "module-null-sink sink_name=nullsink", "-L", "module-always-sink", "-L", socket.c_str(),
+                 static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return pid;
+}
+
+// True when a server listens on the Unix socket at path.
+bool acceptsConnections(const std::string& path)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    path.copy(address.sun_path, path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+}
+
+} // namespace
+
+// With the real sound library and a real sound server that starts after the first sound: that
+// sound finds no server, a sound 1 s later does not ask again, and one 5 s later connects and
+// plays. The whole run happens in a child process with its own environment.
+TEST(Sound, ASoundServerThatStartsLateIsFound)
+{
+    fixture::TempTree tree("sound-server");
+    const std::string run = fixture::utf8(tree.make("run"));
+    std::filesystem::permissions(run, std::filesystem::perms::owner_all);
+    const std::string home = fixture::utf8(tree.make("home"));
+    const std::string socketPath = run + "/pulse-native";
+    const std::string sound = TIDYGLOW_ASSETS_DIR "/media/FOUND.wav";
+
+    const Strings log = fixture::runInChild([&]() -> Strings {
+        // The library goes to this server only: no other driver, no server of the machine's.
+        ::setenv("HOME", home.c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+        ::unsetenv("XDG_CONFIG_HOME");
+        ::setenv("PULSE_SERVER", ("unix:" + socketPath).c_str(), 1);
+        ::setenv("CANBERRA_DRIVER", "pulse", 1);
+
+        Strings answers;
+        SoundPlayer::TimePoint now{};
+        SoundPlayer player(std::make_unique<RecordedOutput>(answers), [&] { return now; });
+        player.play(sound);
+
+        const pid_t server = startSoundServer(socketPath, fixture::utf8(tree.root() / "server.log"));
+        if (server < 0)
+            return {"child: cannot start the sound server"};
+        // Wait until the server takes connections, with a deadline; a server that ends has failed.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        int status = 0;
+        while (!acceptsConnections(socketPath)) {
+            if (::waitpid(server, &status, WNOHANG) == server)
+                return {"child: the sound server ended (is pulseaudio installed? scripts/deps.sh test)"};
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::kill(server, SIGKILL);
+                return {"child: the sound server did not start"};
+            }
+            ::usleep(10000);
+        }
+
+        now += std::chrono::seconds(1);
+        player.play(sound);
+        now += std::chrono::seconds(4);
+        player.play(sound);
+
+        ::kill(server, SIGTERM);
+        ::waitpid(server, &status, 0);
+        return answers;
+    });
+    EXPECT_EQ(log, (Strings{"no server", "connected", "playing"}));
 }

@@ -134,6 +134,22 @@ TEST(TRegistrySearcher, UnreadableKeysContributeNoNames)
     fs::permissions(tree.root() / "Closed", fs::perms::owner_all);
 }
 
+// Links in the settings tree lead elsewhere (/etc, /proc, the folder above): they are no keys
+// and are never read, at either level, also when a name split at its line break names one.
+TEST(TRegistrySearcher, FollowsNoLinks)
+{
+    fixture::TempTree tree("registry-links");
+    for (const char* key : {"real/inner", "a\netc"})
+        tree.make(key);
+    namespace fs = std::filesystem;
+    fs::create_directory_symlink("/etc", tree.root() / "etc");
+    fs::create_directory_symlink("..", tree.root() / "up");
+    fs::create_directory_symlink("/proc", tree.root() / "real" / "proc");
+    fs::create_directory_symlink(".", tree.root() / "real" / "loop");
+    // "a\netc" is listed as "a" and "etc"; both are read at level 2, "etc" being the link.
+    EXPECT_EQ(walk(platform::RegistryRoot{fixture::utf8(tree.root())}), (Names{"a", "etc", "real", "inner"}));
+}
+
 // Linux: SOFTWARE is $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
 TEST(RegistryRoot, IsTheUsersSettingsTree)
 {

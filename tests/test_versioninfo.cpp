@@ -11,10 +11,13 @@
 #ifndef _WIN32
 #include "versioninfo/posix/versionsection.h"
 #include "versioninfo/versionwalker.h"
+
+#include <elf.h>
 #endif
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -302,6 +305,24 @@ Bytes withWord(Bytes bytes, std::size_t offset, uint16_t value)
     return bytes;
 }
 
+// The same ELF image with its section count and its name table's index moved into section 0,
+// where files with very many sections keep them.
+template <typename FileHeader, typename SectionHeader>
+Bytes withNumbersInSectionZero(Bytes image)
+{
+    FileHeader header;
+    std::memcpy(&header, image.data(), sizeof header);
+    SectionHeader first;
+    std::memcpy(&first, image.data() + header.e_shoff, sizeof first);
+    first.sh_size = header.e_shnum;
+    first.sh_link = header.e_shstrndx;
+    header.e_shnum = 0;
+    header.e_shstrndx = SHN_XINDEX;
+    std::memcpy(image.data(), &header, sizeof header);
+    std::memcpy(image.data() + header.e_shoff, &first, sizeof first);
+    return image;
+}
+
 } // namespace
 
 TEST(VersionWalker, BrokenNodesAreReportedNotRead)
@@ -352,12 +373,14 @@ TEST(VersionSection, FoundInElfFilesOfBothClassesAndOnlyThere)
 
     struct Case {
         const char* what;
-        const Bytes& image;
+        Bytes image;
         uint32_t expected;
     };
     const Case cases[] = {
         {"64-bit", block64, 0},
         {"32-bit", block32, 0},
+        {"64-bit, numbers in section 0", withNumbersInSectionZero<Elf64_Ehdr, Elf64_Shdr>(block64), 0},
+        {"32-bit, numbers in section 0", withNumbersInSectionZero<Elf32_Ehdr, Elf32_Shdr>(block32), 0},
         {"big-endian", bigEndian, versionapi::errorResourceTypeNotFound},
         {"section table cut off", tableCut, versionapi::errorResourceTypeNotFound},
         {"only a longer name", prefixOnly, versionapi::errorResourceTypeNotFound},

@@ -3,15 +3,56 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace platform {
 
+namespace {
+
+// Where a file lies: its mount, device and inode. The mount id (statx, Linux 5.8 and later) tells
+// two mounts of one file system apart, a bind mount from the folder it shows, which the device
+// number cannot. Where the kernel gives no mount id, the device number is all there is to go by.
+struct Place {
+    std::uint64_t mount = 0; // 0: not known
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool isDirectory = false;
+};
+
+// The place of name in the folder dirFd ("" for the folder itself), without following a link at
+// the end and without triggering an automount there.
+std::optional<Place> placeOf(int dirFd, const char* name)
+{
+    struct statx info {};
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (name[0] == '\0' ? AT_EMPTY_PATH : 0);
+    if (::statx(dirFd, name, flags, STATX_TYPE | STATX_INO | STATX_MNT_ID, &info) != 0)
+        return std::nullopt;
+    Place place;
+    if (info.stx_mask & STATX_MNT_ID)
+        place.mount = info.stx_mnt_id;
+    place.device = makedev(info.stx_dev_major, info.stx_dev_minor);
+    place.inode = info.stx_ino;
+    place.isDirectory = S_ISDIR(info.stx_mode);
+    return place;
+}
+
+bool onTheSameMount(const Place& a, const Place& b)
+{
+    if (a.mount != 0 && b.mount != 0)
+        return a.mount == b.mount;
+    return a.device == b.device;
+}
+
+} // namespace
+
 struct DirectoryListing::State {
     DIR* dir = nullptr;
-    dev_t device = 0;
+    Place place;
     bool dotPending = false;
 };
 
@@ -21,9 +62,9 @@ DirectoryListing::DirectoryListing(const std::string& folder) : state_(std::make
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return;
-    struct stat self {};
-    struct stat parent {};
-    if (::fstat(fd, &self) != 0 || ::fstatat(fd, "..", &parent, 0) != 0) {
+    const auto self = placeOf(fd, "");
+    const auto parent = placeOf(fd, "..");
+    if (!self || !parent) {
         ::close(fd);
         return;
     }
@@ -32,10 +73,11 @@ DirectoryListing::DirectoryListing(const std::string& folder) : state_(std::make
         ::close(fd);
         return;
     }
-    state_->device = self.st_dev;
-    // Like a drive's root on Windows, the root of a file system lists no "." entry: its parent
-    // is on another device, or, for "/", is the folder itself.
-    state_->dotPending = parent.st_dev == self.st_dev && parent.st_ino != self.st_ino;
+    state_->place = *self;
+    // Like a drive's root on Windows, the root of a mount lists no "." entry: its parent lies on
+    // another mount, or, for "/", is the folder itself.
+    const bool isOwnParent = parent->device == self->device && parent->inode == self->inode;
+    state_->dotPending = onTheSameMount(*parent, *self) && !isOwnParent;
 }
 
 DirectoryListing::~DirectoryListing()
@@ -68,9 +110,9 @@ bool DirectoryListing::next(DirectoryEntry& entry)
         entry.name = d->d_name;
         entry.isDirectory = false;
         if (d->d_type == DT_DIR || d->d_type == DT_UNKNOWN) {
-            struct stat st {};
-            entry.isDirectory = ::fstatat(::dirfd(state_->dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0
-                                && S_ISDIR(st.st_mode) && st.st_dev == state_->device;
+            // A folder on another mount is a mount point: the walk stops there.
+            const auto place = placeOf(::dirfd(state_->dir), d->d_name);
+            entry.isDirectory = place && place->isDirectory && onTheSameMount(*place, state_->place);
         }
         return true;
     }

@@ -2,18 +2,18 @@
 
 #include "platform/posix/mounttable.h"
 
-#include <fstream>
-#include <iterator>
+#include <mntent.h>
 
 namespace platform {
 
 std::vector<std::string> logicalDrives()
 {
-    std::ifstream table("/proc/self/mounts");
-    if (!table)
-        return {};
-    const std::string text{std::istreambuf_iterator<char>(table), {}};
-    return posix::drivesFromMountTable(text);
+    // /proc/self/mounts shows the mounts as this process sees them, relative to its root.
+    std::FILE* table = ::setmntent("/proc/self/mounts", "re");
+    std::vector<std::string> drives = posix::drivesFromMountTable(table);
+    if (table)
+        ::endmntent(table);
+    return drives;
 }
 
 } // namespace platform

@@ -1,9 +1,11 @@
 #include "platform/posix/mounttable.h"
 
+#include <mntent.h>
+
 #include <algorithm>
 #include <iterator>
 #include <map>
-#include <sstream>
+#include <string_view>
 
 namespace platform::posix {
 
@@ -17,51 +19,32 @@ constexpr std::string_view kLeftOut[] = {
     "fuse.gvfsd-fuse", "fuse.portal",
 };
 
-// The table writes space, tab, line feed and backslash in names as \040, \011, \012 and \134.
-std::string unescape(std::string_view field)
-{
-    std::string out;
-    out.reserve(field.size());
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size()) {
-            const auto octal = field.substr(i + 1, 3);
-            if (octal.size() == 3
-                && std::all_of(octal.begin(), octal.end(), [](char c) { return c >= '0' && c <= '7'; })) {
-                out += static_cast<char>((octal[0] - '0') * 64 + (octal[1] - '0') * 8 + (octal[2] - '0'));
-                i += 3;
-                continue;
-            }
-        }
-        out += field[i];
-    }
-    return out;
-}
+// Room for one line of the table. Lines longer than this (an overlay with a very long list of
+// layers in its options) are cut by getmntent_r after the fields we read.
+constexpr std::size_t kLineBuffer = 64 * 1024;
 
 } // namespace
 
-std::vector<std::string> drivesFromMountTable(std::string_view table)
+std::vector<std::string> drivesFromMountTable(std::FILE* table)
 {
     // Mount point -> file system type of its last mount.
     std::map<std::string, std::string> points;
-    std::istringstream lines{std::string(table)};
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::string device, point, type;
-        if (!(fields >> device >> point >> type))
-            continue;
-        points[unescape(point)] = type;
+    if (table) {
+        std::vector<char> buffer(kLineBuffer);
+        mntent entry {};
+        while (::getmntent_r(table, &entry, buffer.data(), static_cast<int>(buffer.size())))
+            points[entry.mnt_dir] = entry.mnt_type;
     }
 
-    std::vector<std::string> drives;
+    std::vector<std::string> drives{"/"};
     for (const auto& [point, type] : points) {
-        if (point.empty() || point[0] != '/')
-            continue;
+        if (point.size() < 2 || point[0] != '/' || type.empty())
+            continue; // "/" is already there; the rest is no absolute mount point
         if (std::find(std::begin(kLeftOut), std::end(kLeftOut), type) != std::end(kLeftOut))
             continue;
         drives.push_back(point.back() == '/' ? point : point + '/');
     }
-    // std::map already sorts by bytes, and "/" sorts before every other absolute path.
+    // std::map already sorts by bytes.
     return drives;
 }
 

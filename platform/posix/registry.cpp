@@ -33,7 +33,8 @@ std::string homeFolder()
 }
 
 // The folder that stands for key, or empty when the key has no such folder. Only SOFTWARE and
-// its direct subkeys exist; the rest of a subkey's name is one folder name, backslashes and all.
+// its direct subkeys exist; the rest of a subkey's name is one folder name, backslashes and all
+// (so it holds no "/").
 std::string folderOfKey(const std::string& software, const std::string& key)
 {
     if (software.empty() || key.size() < kSoftware.size()
@@ -44,7 +45,7 @@ std::string folderOfKey(const std::string& software, const std::string& key)
     if (key[kSoftware.size()] != '\\' || key.size() == kSoftware.size() + 1)
         return {};
     const std::string name = key.substr(kSoftware.size() + 1);
-    if (name == "." || name == "..")
+    if (name == "." || name == ".." || name.find('/') != std::string::npos)
         return {};
     return software + "/" + name;
 }
@@ -77,7 +78,11 @@ bool TRegistry::OpenKeyReadOnly(const std::string& key)
     const std::string folder = folderOfKey(root_.location, key);
     if (folder.empty())
         return false;
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A subkey's folder is never reached through a link (O_NOFOLLOW on its one name): a link in the
+    // settings tree would lead the walk to /etc, /proc, or with ".." to the folder above. The
+    // settings tree itself is taken where the user's settings are, link or not.
+    const int noFollow = folder == root_.location ? 0 : O_NOFOLLOW;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | noFollow);
     if (fd < 0)
         return false;
     state_->dir = ::fdopendir(fd);
@@ -103,12 +108,11 @@ void TRegistry::GetKeyNames(TStringList& names) const
     while (const dirent* d = ::readdir(state_->dir)) {
         if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0)
             continue;
-        // A subkey is a sub-folder; a link to one counts (the walk is two levels, so a link
-        // cannot lead it round in circles).
+        // A subkey is a real sub-folder; a link, even to a folder, is none.
         struct stat st {};
         if (d->d_type == DT_DIR
-            || ((d->d_type == DT_LNK || d->d_type == DT_UNKNOWN)
-                && ::fstatat(::dirfd(state_->dir), d->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode)))
+            || (d->d_type == DT_UNKNOWN && ::fstatat(::dirfd(state_->dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0
+                && S_ISDIR(st.st_mode)))
             found.emplace_back(d->d_name);
     }
     std::sort(found.begin(), found.end());

@@ -10,6 +10,9 @@
 #ifdef _WIN32
 #include <process.h>
 #else
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -115,19 +118,16 @@ inline std::string preOrderFault(const std::vector<std::string>& paths, const st
 }
 
 #ifndef _WIN32
-// Runs work in a child process that, when the tests run as root, first gives up its rights, so
-// that a folder with mode 000 really cannot be read. Returns the lines work returned, or one line
-// saying what went wrong. The fixture must be readable by everyone.
-inline std::vector<std::string> runUnprivileged(const std::function<std::vector<std::string>()>& work)
+// Runs work in a child process and returns the lines it returned, or one line saying what went
+// wrong (a line starting with "child: ").
+inline std::vector<std::string> runInChild(const std::function<std::vector<std::string>()>& work)
 {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
-        return {"pipe failed"};
+        return {"child: pipe failed"};
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeFds[0]);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(3);
         std::string text;
         for (const auto& line : work())
             text += line + '\0';
@@ -143,11 +143,57 @@ inline std::vector<std::string> runUnprivileged(const std::function<std::vector<
     int status = 0;
     ::waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {"the child process failed"};
+        return {"child: the child process failed"};
     std::vector<std::string> lines;
     for (std::size_t start = 0, end; (end = text.find('\0', start)) != std::string::npos; start = end + 1)
         lines.push_back(text.substr(start, end - start));
     return lines;
+}
+
+// Runs work in a child process that, when the tests run as root, first gives up its rights, so
+// that a folder with mode 000 really cannot be read. The fixture must be readable by everyone.
+inline std::vector<std::string> runUnprivileged(const std::function<std::vector<std::string>()>& work)
+{
+    return runInChild([&]() -> std::vector<std::string> {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return {"child: cannot give up root's rights"};
+        return work();
+    });
+}
+
+// Called in a child process: gives it a mount namespace of its own, so that what it mounts is
+// seen by nobody else and goes away with it. Root gets one directly; anybody else through a user
+// namespace in which they are root. False when the system allows neither.
+inline bool enterOwnMountNamespace()
+{
+    if (::unshare(CLONE_NEWNS) != 0) {
+        const auto uid = ::getuid();
+        const auto gid = ::getgid();
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return false;
+        auto put = [](const char* file, const std::string& text) {
+            const int fd = ::open(file, O_WRONLY | O_CLOEXEC);
+            const bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+            if (fd >= 0)
+                ::close(fd);
+            return ok;
+        };
+        if (!put("/proc/self/setgroups", "deny") || !put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1")
+            || !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+            return false;
+    }
+    // Mounts made from here on must not spread back to the parent's namespace.
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// The reason a test that needs enterOwnMountNamespace cannot run here.
+inline constexpr const char* kNoMountNamespace =
+    "child: this system gives a test process no mount namespace of its own";
+
+// Bind-mounts the folder from onto the folder to (both must exist); false on failure.
+inline bool bindMount(const fs::path& from, const fs::path& to)
+{
+    return ::mount(from.c_str(), to.c_str(), nullptr, MS_BIND, nullptr) == 0;
 }
 #endif
 

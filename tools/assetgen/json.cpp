@@ -1,7 +1,7 @@
 #include "json.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 
 Json::Json(bool flag) : kind_(Kind::Boolean), flag_(flag) {}
@@ -51,13 +51,20 @@ std::string Json::dump() const
 
 namespace {
 
-// At most three decimals, trailing zeros dropped: 257.4, 100, -10.5.
+// At most three decimals, trailing zeros dropped: 257.4, 100, -10.5. std::to_chars ignores the
+// C locale, which QGuiApplication takes from the user's: printf's "%f" would write a decimal
+// comma under a German locale, and the file would no longer be JSON.
 std::string formatNumber(double v)
 {
+    if (!std::isfinite(v))
+        throw std::runtime_error("JSON has no infinite numbers and no NaN");
     const double rounded = std::round(v * 1000.0) / 1000.0;
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.3f", rounded == 0.0 ? 0.0 : rounded);
-    std::string s(buffer);
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, rounded == 0.0 ? 0.0 : rounded,
+                                            std::chars_format::fixed, 3);
+    if (error != std::errc())
+        throw std::runtime_error("a JSON number too large to write");
+    std::string s(buffer, end);
     while (s.back() == '0')
         s.pop_back();
     if (s.back() == '.')
