@@ -38,6 +38,8 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tidyglow"));
+    // Names the installed desktop entry, so that task bars show its name and icon for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TIDYGLOW_APP_ID));
     QApplication::setWindowIcon(assets::programIcon());
 
     toolkit::RealClock clock;
