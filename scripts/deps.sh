@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only those that are missing, so a re-run is quick.
-# Usage: scripts/deps.sh build|test|windows ...
+# Usage: scripts/deps.sh build|test|package|windows ...
 set -euo pipefail
 
 build=(cmake ninja-build g++ pkg-config qt6-base-dev librlottie-dev libcanberra-dev libcanberra-pulse
        libgif-dev fonts-open-sans googletest libgtest-dev)
 test=(xvfb xdotool x11-utils x11-apps imagemagick openbox xcompmgr pulseaudio pulseaudio-utils sox
       gifsicle clang-14 libclang-rt-14-dev binutils-mingw-w64)
+# The Debian package's stage: its validators, dpkg-shlibdeps for Depends (with file), man.
+package=(desktop-file-utils appstream lintian dpkg-dev file man-db)
 windows=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64 wine64)
 
 wanted=()
@@ -14,6 +16,7 @@ for group in "$@"; do
   case "$group" in
     build) wanted+=("${build[@]}") ;;
     test) wanted+=("${test[@]}") ;;
+    package) wanted+=("${package[@]}") ;;
     windows) wanted+=("${windows[@]}") ;;
     *) echo "deps.sh: unknown group '$group'" >&2; exit 2 ;;
   esac
