@@ -7,8 +7,9 @@ build=(cmake ninja-build g++ pkg-config qt6-base-dev librlottie-dev libcanberra-
        libgif-dev fonts-open-sans googletest libgtest-dev)
 test=(xvfb xdotool x11-utils x11-apps imagemagick openbox xcompmgr pulseaudio pulseaudio-utils sox
       gifsicle clang-14 libclang-rt-14-dev binutils-mingw-w64)
-# The Debian package's stage: its validators, dpkg-shlibdeps for Depends (with file), man.
-package=(desktop-file-utils appstream lintian dpkg-dev file man-db)
+# The Debian package's stage: its validators, dpkg-shlibdeps for Depends (with file), man, and a
+# headless Wayland compositor with Qt's Wayland plugin.
+package=(desktop-file-utils appstream lintian dpkg-dev file man-db weston qt6-wayland)
 windows=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64 wine64)
 
 wanted=()

@@ -33,9 +33,11 @@ entry() { # desktop file, key -> the value in its [Desktop Entry] group
 not() { ! "$@"; }
 installed_package() { dpkg-query -W -f='${Status}' tidyglow 2>/dev/null | grep -q 'install ok installed'; }
 pid=""
+weston_pid=""
 we_installed=false
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null
   if $we_installed && installed_package; then
     $sudo apt-get purge -y -qq -o DPkg::Lock::Timeout=600 tidyglow >/dev/null || true
   fi
@@ -165,6 +167,27 @@ wait "$pid" || code=$?
 pid=""
 check "exit code 0 (got $code)" [ "$code" -eq 0 ]
 [ "$code" -eq 0 ] || cat "$work/out.txt"
+
+# On Wayland the compositor matches a window to its menu entry by the app id, which the program
+# takes from the entry's name: the same start in a Wayland session (a headless weston) asks for it.
+echo "-- the installed program on Wayland"
+mkdir -m 700 "$work/wayland"
+XDG_RUNTIME_DIR=$work/wayland weston --backend=headless-backend.so --socket=wayland-0 --idle-time=0 \
+  >"$work/weston.txt" 2>&1 &
+weston_pid=$!
+weston_up() { [ -S "$work/wayland/wayland-0" ]; }
+check "a headless weston starts" wait_for 30 weston_up
+(cd "$work" && exec env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work/home" \
+  XDG_RUNTIME_DIR="$work/wayland" WAYLAND_DISPLAY=wayland-0 XDG_SESSION_TYPE=wayland WAYLAND_DEBUG=1 \
+  sh -c "exec $command" >"$work/wayland.txt" 2>&1) &
+pid=$!
+app_id_sent() { grep -q "set_app_id(\"$id\")" "$work/wayland.txt"; }
+check "its window's Wayland app id is $id" wait_for 60 app_id_sent
+app_id_sent || grep -m 3 -E 'set_app_id|qt\.qpa|[Ee]rror' "$work/wayland.txt" || true
+kill "$pid" "$weston_pid" 2>/dev/null || true
+wait "$pid" "$weston_pid" 2>/dev/null || true
+pid=""
+weston_pid=""
 
 echo "-- apt-get purge tidyglow"
 DEBIAN_FRONTEND=noninteractive $sudo apt-get purge -y -qq -o DPkg::Lock::Timeout=600 tidyglow >/dev/null
