@@ -70,6 +70,8 @@ int main(int argc, char** argv)
         qt_message_output(type, QMessageLogContext(), message);
 
     QApplication::setApplicationName(QStringLiteral("Tidyglow"));
+    // Names the installed desktop entry, so that task bars show its name and icon for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TIDYGLOW_APP_ID));
     QApplication::setWindowIcon(assets::programIcon());
 
     toolkit::RealClock clock;

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only those that are missing, so a re-run is quick.
-# Usage: scripts/deps.sh build|test|windows ...
+# Usage: scripts/deps.sh build|test|package|windows ...
 set -euo pipefail
 
 build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev librlottie-dev libcanberra-dev libcanberra-pulse
        libgif-dev fonts-open-sans googletest libgtest-dev)
 test=(xvfb xdotool x11-utils x11-apps imagemagick openbox xcompmgr pulseaudio pulseaudio-utils sox
       gifsicle clang-14 libclang-rt-14-dev binutils-mingw-w64 locales)
+# The Debian package's stage: its validators, dpkg-shlibdeps for Depends (with file), man, and a
+# headless Wayland compositor with Qt's Wayland plugin.
+package=(desktop-file-utils appstream lintian dpkg-dev file man-db weston qt6-wayland)
 windows=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64 wine64)
 
 wanted=()
@@ -14,6 +17,7 @@ for group in "$@"; do
   case "$group" in
     build) wanted+=("${build[@]}") ;;
     test) wanted+=("${test[@]}") ;;
+    package) wanted+=("${package[@]}") ;;
     windows) wanted+=("${windows[@]}") ;;
     *) echo "deps.sh: unknown group '$group'" >&2; exit 2 ;;
   esac

@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the normal build, the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the thread tests under ThreadSanitizer, a short fuzz run, and the
-# Windows build under Wine. Installs what it needs on Debian 12 and starts its own X server.
+# UndefinedBehaviorSanitizer, the thread tests under ThreadSanitizer, a short fuzz run, the Debian
+# package (built, linted, installed, started and removed), and the Windows build under Wine.
+# Installs what it needs on Debian 12 and starts its own X server.
+# `bash scripts/test.sh linux` runs the Linux stages only: everything but the Windows lane.
 set -euo pipefail
+only_linux=false
+case "${1:-}" in
+  "") ;;
+  linux) only_linux=true ;;
+  *) echo "usage: bash scripts/test.sh [linux]" >&2; exit 2 ;;
+esac
 cd "$(dirname "$0")/.."
 root=$PWD
 scripts/deps.sh build test
@@ -37,6 +45,10 @@ ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp \
 
 for extra in scripts/test.d/*.sh; do
   [ -e "$extra" ] || continue
+  if $only_linux && [ "$(basename "$extra")" = windows.sh ]; then
+    echo "== $(basename "$extra" .sh): left out (linux only)"
+    continue
+  fi
   echo "== $(basename "$extra" .sh)"
   bash "$extra"
 done
