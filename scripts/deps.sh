@@ -6,7 +6,7 @@ set -euo pipefail
 build=(cmake ninja-build g++ pkg-config qt6-base-dev librlottie-dev libcanberra-dev libcanberra-pulse
        libgif-dev fonts-open-sans googletest libgtest-dev)
 test=(xvfb xdotool x11-utils x11-apps imagemagick openbox xcompmgr pulseaudio pulseaudio-utils sox
-      gifsicle clang-14 libclang-rt-14-dev binutils-mingw-w64)
+      gifsicle clang-14 libclang-rt-14-dev binutils-mingw-w64 dbus-daemon at-spi2-core python3-pyatspi)
 windows=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64 wine64)
 
 wanted=()
