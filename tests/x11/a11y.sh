@@ -132,6 +132,9 @@ xdotool key shift+Tab
 check "Shift+Tab goes back to Status" atspi wait 5 'page tab:Status:focused'
 xdotool key shift+Tab
 check "Shift+Tab from the first section goes round to Close" atspi wait 5 'push button:Close:focused'
+read -r x y _ _ <<<"$(geometry)"
+check "the ring shows around Close" wait_for 5 pixel_is $((x + 723 - 21)) $((y + 16)) "255 255 255"
+shot keyboard-ring-close
 xdotool key space
 ended() { ! kill -0 "$pid" 2>/dev/null; }
 check "space on Close ends the program" wait_for 10 ended
