@@ -8,7 +8,9 @@
 set -u
 program=$1
 if [ -z "${TIDYGLOW_A11Y_BUS:-}" ]; then
-  TIDYGLOW_A11Y_BUS=1 exec dbus-run-session -- bash "$0" "$@" 2> >(grep -v 'Failed to set fd limit' >&2)
+  # The buses' daemons report every service they start; only other messages are worth showing.
+  TIDYGLOW_A11Y_BUS=1 exec dbus-run-session -- bash "$0" "$@" \
+    2> >(grep -Ev '^dbus-daemon\[[0-9]+\]|^SpiRegistry daemon is running' >&2)
 fi
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
