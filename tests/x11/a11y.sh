@@ -50,12 +50,20 @@ bus=$!
 a11y_bus_up() { dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; }
 check "the accessibility bus is up" wait_for 10 a11y_bus_up
 
+# A window that maps while openbox is still starting stays unmapped: wait for the manager.
+wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+check "the window manager is up" wait_for 10 wm_up
+
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/out.txt" 2>&1 &
 pid=$!
 wid=""
 find_window() { wid=$(xdotool search --onlyvisible --name '^ZANDRIX - Tidyglow$' 2>/dev/null | head -n 1); [ -n "$wid" ]; }
 check "the window maps" wait_for 20 find_window
-[ -n "$wid" ] || { cat "$work/out.txt"; exit 1; }
+if [ -z "$wid" ]; then
+  kill -0 "$pid" 2>/dev/null && echo "the program still runs: $(ps -o stat=,wchan:32= -p "$pid")" || echo "the program has ended"
+  echo "--- program output"; cat "$work/out.txt"
+  exit 1
+fi
 read -r x y _ _ <<<"$(geometry)"
 xdotool mousemove $((x + 400)) $((y + 480)) # over the content panel, where hovering changes nothing
 
