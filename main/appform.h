@@ -50,6 +50,10 @@
 //     DrivesFixed, RegistryFixed, GamingFixed   a repair has finished once
 //     ActiveSection  the open section: "status", "ram", "registry", "harddrives" or "gaming"
 //
+// Keyboard and screen reader: Tab visits the five sidebar entries, then the four title-bar
+// buttons; Return and space press the focused one as a click does. Screen readers see the
+// buttons as push buttons, the sidebar as page tabs, and the step and verdict lines as text.
+//
 // Where the code lives: appform.cpp (construction and start-up), controls.cpp (the control tree
 // and its design values), titlebar.cpp, sidebar.cpp, verdict.cpp, and one file per examination:
 // status.cpp, ram.cpp, gaming.cpp, registry.cpp, drives.cpp.
@@ -195,6 +199,8 @@ public:
     void FormActivate();
     // The About box's text: title, version, two carriage returns, the maker's web address.
     QString aboutText() const;
+    // Whether the Maximise/Restore button maximises next (its picture shows the maximise sign).
+    bool maximiseNext() const;
 
     // Sidebar and sections (sidebar.cpp)
     void Rectangle9Click();
@@ -231,6 +237,9 @@ private:
         void (TAppForm::*open)();
     };
     static const Section kSections[5];
+    // Where the sidebar entries and the title-bar buttons stand in the keyboard's Tab order.
+    static constexpr int kSidebarTabOrder = 0;
+    static constexpr int kTitleBarTabOrder = 10;
 
     void createControls();
     void createTitleBar();

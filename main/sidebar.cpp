@@ -1,5 +1,6 @@
 // The sidebar and the sections: clicks and hover on the entries, the reset before a section
-// opens, the five opening routines, and playing a GIF or a sound from the temporary folder.
+// opens, the five opening routines, and playing a GIF or a sound from the temporary folder. The
+// entries are also the first tab stops, and a list of page tabs for screen readers.
 #include "main/appform.h"
 
 #include "main/design.h"
@@ -33,6 +34,19 @@ void TAppForm::connectSidebar()
         const QString key = QString::fromLatin1(section.key);
         r->OnMouseEnter = [r] { r->setFillColor(kHoverFill); };
         r->OnMouseLeave = [this, r, key] { r->setFillColor(ActiveSection == key ? kOpenSectionFill : kSidebarFill); };
+    }
+
+    // Keyboard and screen reader: each entry a tab stop and a page tab named by its caption, the
+    // open one selected; Up and Down move between them. While the sidebar is hidden, so are they.
+    accessibility().describe(Rectangle2, {QAccessible::PageTabList, {}, {}});
+    focus().addVerticalList(Rectangle2);
+    int order = kSidebarTabOrder;
+    for (const Section& section : kSections) {
+        TRectangle* r = this->*section.rectangle;
+        const QString key = QString::fromLatin1(section.key);
+        r->setTabStop(true);
+        r->setTabOrder(order++);
+        accessibility().describe(r, {QAccessible::PageTab, {}, [this, key] { return ActiveSection == key; }});
     }
 }
 

@@ -1,5 +1,6 @@
 // The title bar: dragging the window, maximise and restore by double-click or button, minimise,
-// close, the buttons' pictures under the pointer, and the About box.
+// close, the buttons' pictures under the pointer, and the About box. The four buttons are also
+// tab stops after the sections, and push buttons for screen readers.
 #include "main/appform.h"
 
 #include "toolkit/messagedialog.h"
@@ -23,6 +24,24 @@ void TAppForm::connectTitleBar()
     Rectangle6->OnMouseLeave = [this] { Rectangle6MouseLeave(); };
     Rectangle13->OnClick = [this] { Rectangle13Click(); };
     OnActivate = [this] { FormActivate(); };
+
+    // Return, space and a screen reader's press run the same OnClick as the mouse.
+    int order = kTitleBarTabOrder;
+    const auto button = [this, &order](TRectangle* r, std::function<QString()> name) {
+        r->setTabStop(true);
+        r->setTabOrder(order++);
+        accessibility().describe(r, {QAccessible::PushButton, std::move(name), {}});
+    };
+    button(Rectangle13, [] { return QStringLiteral("About"); });
+    button(Rectangle4, [] { return QStringLiteral("Minimize"); });
+    // Named after what a press does, which its picture says (as for the toggle itself).
+    button(Rectangle5, [this] { return maximiseNext() ? QStringLiteral("Maximize") : QStringLiteral("Restore"); });
+    button(Rectangle6, [] { return QStringLiteral("Close"); });
+}
+
+bool TAppForm::maximiseNext() const
+{
+    return Glyph2->ImageIndex() == 2 || Glyph2->ImageIndex() == 3;
 }
 
 // A press with any button on the bar, its title text or its icon moves the window.
@@ -37,7 +56,7 @@ void TAppForm::TimerMaximizeTimer()
 {
     TimerMaximize.setEnabled(false);
     // The button's picture, not the window state, says which way to go.
-    if (Glyph2->ImageIndex() == 2 || Glyph2->ImageIndex() == 3) {
+    if (maximiseNext()) {
         setWindowState(TWindowState::wsMaximized);
         Glyph2->setImageIndex(6);
     } else {

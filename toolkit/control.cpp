@@ -92,6 +92,14 @@ void TControl::setOpacity(float opacity)
     Repaint();
 }
 
+bool TControl::isShown() const
+{
+    for (const TControl* c = this; c; c = c->m_parent)
+        if (!c->m_visible)
+            return false;
+    return true;
+}
+
 float TControl::absoluteOpacity() const
 {
     float opacity = m_opacity;

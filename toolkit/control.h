@@ -68,6 +68,15 @@ public:
     // A control that takes no mouse events passes them to the control beneath it.
     bool HitTest() const { return m_hitTest; }
     void setHitTest(bool hitTest) { m_hitTest = hitTest; }
+    // Visible, and so are all its ancestors: the control is on screen.
+    bool isShown() const;
+
+    // A tab stop takes the keyboard focus (toolkit/focus.h); Tab visits the shown ones by
+    // ascending TabOrder, equal orders in the order of the tree.
+    bool TabStop() const { return m_tabStop; }
+    void setTabStop(bool tabStop) { m_tabStop = tabStop; }
+    int TabOrder() const { return m_tabOrder; }
+    void setTabOrder(int order) { m_tabOrder = order; }
 
     std::function<void()> OnClick;
     std::function<void()> OnDblClick;
@@ -106,6 +115,8 @@ private:
     bool m_visible = true;
     float m_opacity = 1.0f;
     bool m_hitTest = true;
+    bool m_tabStop = false;
+    int m_tabOrder = 0;
     bool m_aligning = false;
     std::function<void(const QRectF&)> m_repaintHandler;
 };

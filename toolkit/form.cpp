@@ -3,6 +3,7 @@
 #include "toolkit/windowsystem.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -17,14 +18,23 @@ TForm::TForm(QWidget* parent) : QWidget(parent), m_root(nullptr, QStringLiteral(
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
-    // Only the area that changed is drawn again; a pixel more on each side covers antialiased edges.
-    m_root.setRepaintHandler([this](const QRectF& area) { update(area.toAlignedRect().adjusted(-1, -1, 1, 1)); });
+    TAccessibility::installFactory();
+    m_accessibility = std::make_unique<TAccessibility>(*this);
+    m_focus.onFocusChanged = [this](TControl* control) { m_accessibility->focusChanged(control); };
+    // Only the area that changed is drawn again; a pixel more on each side covers antialiased
+    // edges. What changed may also be news for assistive technology.
+    m_root.setRepaintHandler([this](const QRectF& area) {
+        update(area.toAlignedRect().adjusted(-1, -1, 1, 1));
+        m_accessibility->contentChanged();
+    });
     windowsystem::closeWhenDestroyedByOthers(this);
 }
 
 TForm::~TForm()
 {
     m_root.setRepaintHandler({});
+    m_focus.onFocusChanged = nullptr;
+    m_accessibility.reset();
 }
 
 void TForm::setClientSize(int width, int height)
@@ -92,6 +102,7 @@ void TForm::paintEvent(QPaintEvent* event)
     painter.fillRect(event->rect(), Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     m_root.paintTree(painter);
+    m_focus.paintRing(painter);
 }
 
 void TForm::resizeEvent(QResizeEvent* event)
@@ -108,6 +119,20 @@ bool TForm::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate && OnActivate)
         OnActivate();
     return QWidget::event(event);
+}
+
+// Tab and Shift+Tab walk our own focus chain; the window has no child widgets to walk.
+bool TForm::focusNextPrevChild(bool next)
+{
+    return m_focus.tab(next);
+}
+
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    if (m_focus.keyPress(event->key(), event->modifiers(), event->isAutoRepeat()))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void TForm::setHovered(TControl* control)
@@ -132,6 +157,7 @@ void TForm::mousePressAt(const QPointF& point, Qt::MouseButton button, bool doub
     TControl* hit = m_root.controlAt(point);
     setHovered(hit);
     m_pressed = hit;
+    m_focus.mousePressed(hit);
     if (!hit)
         return;
     QPointer<TForm> alive(this);

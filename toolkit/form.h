@@ -1,12 +1,16 @@
 #pragma once
 // The window host: a frameless window with per-pixel alpha that draws a control tree and routes
-// the mouse to it (press, click, double click, enter, leave).
+// the mouse to it (press, click, double click, enter, leave) and the keyboard (Tab, arrows,
+// Return and space, through the focus chain), and shows the tree to assistive technology.
+#include "toolkit/accessibility.h"
 #include "toolkit/control.h"
+#include "toolkit/focus.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace toolkit {
 
@@ -55,6 +59,12 @@ public:
     void mouseMoveGlobal(const QPointF& point, const QPointF& global, Qt::MouseButtons buttons);
     void mouseLeft();
 
+    // The keyboard focus among the controls, and the tree as assistive technology sees it.
+    TFocusChain& focus() { return m_focus; }
+    TAccessibility& accessibility() { return *m_accessibility; }
+    // Null while the window is being destroyed.
+    TAccessibility* accessibilityOrNull() { return m_accessibility.get(); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -65,6 +75,8 @@ protected:
     void leaveEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void setHovered(TControl* control);
@@ -83,6 +95,9 @@ private:
     QPointF m_dragPressGlobal;
     QPoint m_dragWindowOrigin;
     bool m_manualDrag = false;
+
+    TFocusChain m_focus{m_root};
+    std::unique_ptr<TAccessibility> m_accessibility;
 };
 
 } // namespace toolkit

@@ -2,10 +2,13 @@
 // A main window on a manual clock, writing its media into a private folder of the test, with
 // sounds recorded instead of played and the tallies' random draws chosen by the test. Its
 // helpers speak as the user does: open a section, read the step line and the verdict, wait for
-// the verdict.
+// the verdict, press a key, ask what has the focus, find what a screen reader calls by a name.
 #include "main/appform.h"
 #include "toolkit/manualclock.h"
 
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -32,6 +35,13 @@ protected:
     // Creates the window; draws come from `draws` (each the value Random(n) returns).
     tidyglow::TAppForm& create(std::deque<int> draws = {0, 0, 0})
     {
+        form = makeForm(std::move(draws));
+        return *form;
+    }
+
+    // Another window on the same clock and services, for side-by-side comparisons.
+    std::unique_ptr<tidyglow::TAppForm> makeForm(std::deque<int> draws = {0, 0, 0})
+    {
         randomDraws = std::move(draws);
         tidyglow::AppFormServices services;
         services.playSound = [this](const QString& path) { sounds << path.section(QLatin1Char('/'), -1); };
@@ -46,8 +56,7 @@ protected:
                 randomDraws.pop_front();
             return v % n;
         };
-        form = std::make_unique<tidyglow::TAppForm>(clock, services);
-        return *form;
+        return std::make_unique<tidyglow::TAppForm>(clock, services);
     }
 
     // The user clicks a section's entry in the sidebar.
@@ -63,6 +72,63 @@ protected:
     QRgb verdictColour() const { return form->Label6->FontColor(); }
 
     bool sidebarShown() const { return form->Rectangle2->Visible(); }
+
+    // The middle of a section's entry in the window, for the mouse.
+    QPointF centreOf(Section section) const
+    {
+        const toolkit::TRectangle* r = entry(section);
+        return r->absolutePosition() + QPointF(r->Width() / 2, r->Height() / 2);
+    }
+    // The user clicks with the mouse at a place in the window.
+    static void clickAt(toolkit::TForm& window, QPointF at)
+    {
+        window.mousePressAt(at, Qt::LeftButton);
+        window.mouseReleaseAt(at, Qt::LeftButton);
+    }
+
+    // The user presses a key (held down: `autoRepeat`); Shift+Tab comes as Backtab with Shift,
+    // as the window system sends it.
+    void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autoRepeat = false)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
+        QCoreApplication::sendEvent(form.get(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), autoRepeat);
+        QCoreApplication::sendEvent(form.get(), &release);
+    }
+    void pressShiftTab() { pressKey(Qt::Key_Backtab, Qt::ShiftModifier); }
+
+    // What a screen reader names the control with the keyboard focus; empty without focus.
+    QString focused() const
+    {
+        const toolkit::TControl* control = form->focus().focused();
+        QAccessibleInterface* item = control ? form->accessibility().interfaceOf(control) : nullptr;
+        return item ? item->text(QAccessible::Name) : QString();
+    }
+
+    // The first item of the window's accessible tree with this name (depth first), or null.
+    QAccessibleInterface* readerItem(const QString& name) const
+    {
+        return findNamed(QAccessible::queryAccessibleInterface(form.get()), name);
+    }
+    static QAccessibleInterface* findNamed(QAccessibleInterface* item, const QString& name)
+    {
+        for (int i = 0; item && i < item->childCount(); ++i) {
+            QAccessibleInterface* child = item->child(i);
+            if (child->text(QAccessible::Name) == name)
+                return child;
+            if (QAccessibleInterface* found = findNamed(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    // A screen reader presses an item; the press is carried out once the event loop turns.
+    static void readerPress(QAccessibleInterface* item)
+    {
+        ASSERT_NE(item, nullptr);
+        ASSERT_NE(item->actionInterface(), nullptr);
+        item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+    static void letEventsRun() { QCoreApplication::processEvents(); }
 
     // The first Status examination reaches its verdict and opens the sidebar.
     void finishFirstStatus() { clock.advance(5000); }
