@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only those that are missing, so a re-run is quick.
-# Usage: scripts/deps.sh build|test|windows ...
+# Usage: scripts/deps.sh build|test|windows|windows-program ...
+# windows-program: what building Qt for Windows and rlottie from Debian's sources needs, the
+# installer's makensis, and a font for Wine; it also adds a deb-src entry so that
+# `apt-get source` works.
 set -euo pipefail
 
 build=(cmake ninja-build g++ pkg-config qt6-base-dev librlottie-dev libcanberra-dev libcanberra-pulse
@@ -8,6 +11,7 @@ build=(cmake ninja-build g++ pkg-config qt6-base-dev librlottie-dev libcanberra-
 test=(xvfb xdotool x11-utils x11-apps imagemagick openbox xcompmgr pulseaudio pulseaudio-utils sox
       gifsicle clang-14 libclang-rt-14-dev binutils-mingw-w64)
 windows=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64 wine64)
+windows_program=(dpkg-dev xz-utils libstb-dev rapidjson-dev nsis qt6-base-dev qt6-base-dev-tools fonts-open-sans)
 
 wanted=()
 for group in "$@"; do
@@ -15,6 +19,7 @@ for group in "$@"; do
     build) wanted+=("${build[@]}") ;;
     test) wanted+=("${test[@]}") ;;
     windows) wanted+=("${windows[@]}") ;;
+    windows-program) wanted+=("${windows[@]}" "${windows_program[@]}") ;;
     *) echo "deps.sh: unknown group '$group'" >&2; exit 2 ;;
   esac
 done
@@ -29,10 +34,20 @@ done
 # 32-bit Wine runs the program's real target (i686). It needs the i386 architecture, which a
 # machine may not offer; the Windows lane then runs the 64-bit build only and says so.
 want_wine32=false
-for group in "$@"; do [ "$group" = windows ] && want_wine32=true; done
+for group in "$@"; do case "$group" in windows|windows-program) want_wine32=true ;; esac; done
 if $want_wine32 && installed wine32:i386; then want_wine32=false; fi
 
-[ ${#missing[@]} -eq 0 ] && ! $want_wine32 && exit 0
+# Debian's source packages (apt-get source) need a deb-src line; ours mirrors the binary sources.
+want_sources=false
+src_list=/etc/apt/sources.list.d/tidyglow-deb-src.sources
+for group in "$@"; do
+  if [ "$group" = windows-program ] && [ ! -e "$src_list" ] &&
+     ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    want_sources=true
+  fi
+done
+
+[ ${#missing[@]} -eq 0 ] && ! $want_wine32 && ! $want_sources && exit 0
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
@@ -60,6 +75,18 @@ if $want_wine32 && ! dpkg --print-foreign-architectures | grep -qx i386; then
     echo "deps.sh: cannot add the i386 architecture" >&2
     want_wine32=false
   fi
+fi
+if $want_sources; then
+  echo "Adding deb-src entries for Debian's source packages"
+  # Each stanza of debian.sources again, as source entries.
+  sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources 2>/dev/null |
+    $sudo tee "$src_list" >/dev/null
+  grep -q '^Types: deb-src' "$src_list" ||
+    echo "Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" | $sudo tee "$src_list" >/dev/null
 fi
 if ! $sudo apt-get update -qq; then
   $added_i386 || exit 1
