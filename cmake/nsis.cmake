@@ -16,11 +16,11 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(CPACK_SYSTEM_NAME win64)
   set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
   # A 64-bit installer: it then runs wherever the 64-bit program does, 64-bit-only Wine included.
-  set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-XTarget amd64-unicode")
+  set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 else()
   set(CPACK_SYSTEM_NAME win32)
   set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES")
-  set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-XUnicode true")
+  set(CPACK_NSIS_DEFINES "Unicode true")
 endif()
 set(CPACK_PACKAGE_FILE_NAME "tidyglow-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")
 

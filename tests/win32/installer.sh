@@ -2,8 +2,8 @@
 # The Windows installer under Wine, in a fresh prefix: a silent install (/S) puts the program
 # into Program Files with a Start-menu shortcut, an uninstaller and its entry among the installed
 # programs; the program starts from the shortcut and closes with exit code 0; a silent uninstall
-# leaves the prefix's files as they were before the install (the program's own media files in
-# the temporary folder aside: they stay, by design).
+# leaves the prefix's files, after a restart, as they were before the install (the program's own
+# media files in the temporary folder aside: they stay, by design).
 #
 #   installer.sh WINE_RUN INSTALLER STATE_DIR
 # WINE_RUN is cmake/wine-run.sh; STATE_DIR holds the fresh Wine prefix made for this test.
@@ -19,20 +19,29 @@ check() { # description, command...
   local what=$1; shift
   if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
 }
-wait_for() { # seconds, command...
-  local limit=$1; shift
-  for _ in $(seq 1 $((limit * 10))); do "$@" && return 0; sleep 0.1; done
-  return 1
+wait_for() { # seconds, command...: polls until the command succeeds or the time is up
+  local deadline=$((SECONDS + $1)); shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
 }
 [ -f "$installer" ] || { echo "FAILED: no installer at $installer (build the target 'installer')"; exit 1; }
 
 "$wine_run" --init || exit 1
 drive_c=$state/prefix/drive_c
 temp_windows=$("$wine_run" cmd /c echo %TEMP% | tr -d '\r' | tail -n 1)
-temp=$("$wine_run" winepath -u "$temp_windows" | tr -d '\r' | tail -n 1)
-temp=${temp%/}
-# Every file and folder of drive C:, except what lies in the temporary folder.
-snapshot() { find "$drive_c" -mindepth 1 ! -path "$temp" ! -path "$temp/*" -printf '%P\n' | sort; }
+temp=$(readlink -f "$("$wine_run" winepath -u "$temp_windows" | tr -d '\r' | tail -n 1)")
+media=(DISK.gif DOUBLE.gif GAMING.gif PIE.gif GEAR.gif STATUS.gif FOUND.wav FIXED.wav COMPLETE.wav)
+# Every file and folder of drive C:, except the program's own media files in the temporary folder
+# and the empty folders that NSIS uninstallers leave there (~nsuN.tmp, where the uninstaller ran
+# from; whatever such a folder still holds is listed).
+snapshot() {
+  local skip=() f
+  for f in "${media[@]}"; do skip+=(! -path "$temp/$f"); done
+  find "$(readlink -f "$drive_c")" -mindepth 1 "${skip[@]}" \
+    ! \( -path "$temp/~nsu*.tmp" -type d -empty \) -printf '%P\n' | sort
+}
 snapshot >"$work/before.txt"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tidyglow'
 registered() { "$wine_run" reg query "$uninstall_key" >/dev/null 2>&1; }
@@ -76,8 +85,12 @@ start=$SECONDS
 gone() { [ ! -e "$folder" ] && ! registered; }
 check "the silent uninstall removes the program folder and its entry" wait_for 60 gone
 echo "   uninstalled in $((SECONDS - start)) s"
+# The uninstaller's copy of itself in the temporary folder is deleted when Windows restarts, as
+# the uninstaller asks; Wine's restart does the same.
+"$wine_run" wineboot --restart >/dev/null 2>&1
 "$wine_run" --stop
 snapshot >"$work/after.txt"
-check "no file of the installation is left behind" diff "$work/before.txt" "$work/after.txt"
+check "no file of the installation is left behind, once Windows has restarted" \
+  diff "$work/before.txt" "$work/after.txt"
 [ "$failures" -eq 0 ] || { echo "--- installer output"; cat "$work/install.txt" "$work/uninstall.txt" "$work/out.txt" 2>/dev/null; }
 exit "$failures"
