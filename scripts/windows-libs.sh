@@ -5,7 +5,7 @@
 # its build settings stay the same:
 #   ${TIDYGLOW_CACHE:-${XDG_CACHE_HOME:-~/.cache}/tidyglow}/qt-<version>-<target>
 #   ${TIDYGLOW_CACHE:-${XDG_CACHE_HOME:-~/.cache}/tidyglow}/rlottie-<version>-<target>
-# Only the installs are kept (Qt ~100 MB); the build trees (Qt ~2 GB) are removed.
+# Only the installs are kept (Qt ~100 MB); the build trees (Qt ~2 GB) are removed once installed.
 #
 #   windows-libs.sh TARGET [LIB...]     build what is missing (TARGET: x86_64 or i686; LIB: qt,
 #                                       rlottie; both when none is named)
@@ -114,27 +114,39 @@ install_toolchain() { # prefix
   echo "$1/lib/cmake/tidyglow-toolchain/mingw-$target.cmake"
 }
 
+# Qt's build tree stays in the cache until the install is done, so a build that was cut short
+# (a time limit, a lost session) goes on where it stopped when the script runs again.
 build_qt() {
   local prefix work src toolchain start=$SECONDS
   prefix=$(prefix_of qt "$target")
-  work=$(mktemp -d "${TMPDIR:-/tmp}/tidyglow-qt-$target.XXXXXX")
-  trap 'rm -rf "$work"' RETURN
-  echo "-- Qt $qt_debian for $triplet: fetching Debian's source"
-  src=$(fetch_source qt6-base "$qt_debian" "$work/src")
-  rm -rf "$prefix"
-  toolchain=$(install_toolchain "$prefix")
-  echo "-- Qt for $triplet: configuring (about 20 s)"
-  mkdir -p "$work/build"
-  (cd "$work/build" && "$src/configure" -prefix "$prefix" "${qt_options[@]}" -- -G Ninja \
-      -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-      -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake) >"$work/configure.log" 2>&1 || {
-    tail -n 60 "$work/configure.log"; echo "windows-libs.sh: Qt's configure failed" >&2; return 1; }
-  echo "-- Qt for $triplet: building (about 15 minutes on two cores, the first time only)"
+  work=$prefix.work
+  toolchain=$prefix/lib/cmake/tidyglow-toolchain/mingw-$target.cmake
+  if [ -f "$work/build/build.ninja" ] && [ "$(cat "$work/recipe" 2>/dev/null)" = "$(recipe_of qt)" ]; then
+    echo "-- Qt for $triplet: going on with the interrupted build in $work"
+    install_toolchain "$prefix" >/dev/null
+  else
+    rm -rf "$work" "$prefix"
+    echo "-- Qt $qt_debian for $triplet: fetching Debian's source"
+    src=$(fetch_source qt6-base "$qt_debian" "$work/src")
+    toolchain=$(install_toolchain "$prefix")
+    echo "-- Qt for $triplet: configuring (about 20 s)"
+    mkdir -p "$work/build"
+    (cd "$work/build" && "$src/configure" -prefix "$prefix" "${qt_options[@]}" -- -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake) >"$work/configure.log" 2>&1 || {
+      tail -n 60 "$work/configure.log"; rm -rf "$work"
+      echo "windows-libs.sh: Qt's configure failed" >&2; return 1; }
+    recipe_of qt >"$work/recipe"
+  fi
+  echo "-- Qt for $triplet: building (about 15 minutes on two idle cores, the first time only)"
   cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 || {
-    tail -n 60 "$work/build.log"; echo "windows-libs.sh: building Qt failed" >&2; return 1; }
+    tail -n 60 "$work/build.log"
+    echo "windows-libs.sh: building Qt failed; the build tree $work is kept, and the next run goes on from there" >&2
+    return 1; }
   cmake --install "$work/build" >"$work/install.log" 2>&1 || {
     tail -n 30 "$work/install.log"; echo "windows-libs.sh: installing Qt failed" >&2; return 1; }
   recipe_of qt >"$prefix/$stamp"
+  rm -rf "$work"
   echo "-- Qt for $triplet: built in $((SECONDS - start)) s, $(du -sh "$prefix" | cut -f1) in $prefix"
 }
 

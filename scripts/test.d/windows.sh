@@ -7,7 +7,8 @@
 # Run by scripts/test.sh after the Linux tests; on its own: bash scripts/test.d/windows.sh
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-scripts/deps.sh windows windows-program
+# test: the X server and the tools of the real-window tests.
+scripts/deps.sh test windows windows-program
 start=$SECONDS
 
 # 32-bit Windows programs need 32-bit Wine, and 32-bit Wine needs a kernel that runs 32-bit
