@@ -53,7 +53,7 @@ echo "-- build/winapp64: the Windows program and its installer"
 cmake -S . -B build/winapp64 -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDYGLOW_TESTS=OFF \
   -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-x86_64.cmake" \
-  -DCMAKE_PREFIX_PATH="$rlottie" >/dev/null
+  -Drlottie_DIR="$rlottie/lib/cmake/rlottie" >/dev/null
 cmake --build build/winapp64 -j 2 --target tidyglow installer
 echo "-- built in $((SECONDS - step)) s: tidyglow.exe $(du -k build/winapp64/app/tidyglow.exe | cut -f1) KiB," \
      "installer $(du -k build/winapp64/tidyglow-*-win64.exe | cut -f1) KiB"
@@ -64,6 +64,8 @@ start_xserver
 trap stop_xserver EXIT
 step=$SECONDS
 echo "-- build/winapp64: the program and its installer under Wine"
-ctest --test-dir build/winapp64 --output-on-failure --timeout 300
+# The window test keeps its screenshot of the Status verdict beside the build.
+TIDYGLOW_SHOT=$PWD/build/winapp64/window-under-wine.png \
+  ctest --test-dir build/winapp64 --output-on-failure --timeout 300
 echo "-- Wine tests took $((SECONDS - step)) s"
 echo "Windows lane took $((SECONDS - start)) s."
