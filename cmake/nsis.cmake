@@ -38,6 +38,8 @@ set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 
+# Before include(CPack), which leaves CPACK_PACKAGE_FILE_NAME set to the source package's name.
+set(TIDYGLOW_INSTALLER ${CMAKE_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME}.exe)
 include(CPack)
 
 add_custom_target(installer
@@ -46,4 +48,3 @@ add_custom_target(installer
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   COMMENT "Making the installer ${CPACK_PACKAGE_FILE_NAME}.exe"
   VERBATIM)
-set(TIDYGLOW_INSTALLER ${CMAKE_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME}.exe)

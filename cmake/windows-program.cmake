@@ -21,3 +21,7 @@ if(TIDYGLOW_WINE_TESTS)
   set_tests_properties(windows.real_window windows.installer PROPERTIES
     LABELS wine TIMEOUT 300 RUN_SERIAL ON)
 endif()
+
+# A release program without its symbols (half the size: Qt's static libraries carry debug
+# sections).
+target_link_options(tidyglow PRIVATE $<$<CONFIG:Release>:-s>)
