@@ -3,16 +3,24 @@
 #include "platform/files.h"
 #include "platform/tempfolder.h"
 
-#include <QFile>
 #include <QResource>
 
 #include <array>
+#include <optional>
+
+#ifdef Q_OS_WIN
+// On Windows the media are named RT_RCDATA resources of the program file (win32/media.rc).
+#include "assets/win32/rcdata.h"
+#endif
 
 // The resources live in this static library; referencing their initialiser from here keeps the
 // linker from dropping them from the program.
 static void initialiseResources()
 {
-    Q_INIT_RESOURCE(assets);
+    Q_INIT_RESOURCE(pictures);
+#ifndef Q_OS_WIN
+    Q_INIT_RESOURCE(media);
+#endif
 }
 
 namespace assets {
@@ -37,27 +45,50 @@ bool isMediaName(const QString& name)
     return false;
 }
 
-// The resource's bytes where they lie in the program image (stored uncompressed), so nothing is
-// copied on the way to the file.
-QByteArray mediaBytes(const QString& name)
+#ifdef Q_OS_WIN
+// The bytes of a named RT_RCDATA resource where they lie in the program image.
+std::optional<QByteArray> carriedBytes(const QString& resourceName)
+{
+    const auto bytes = win32::programResource(resourceName.toStdString());
+    if (!bytes)
+        return std::nullopt;
+    return QByteArray::fromRawData(bytes->data, static_cast<qsizetype>(bytes->size));
+}
+#else
+// The bytes of a file under Qt's resource path :/tidyglow/media/ where they lie in the program
+// image (stored uncompressed).
+std::optional<QByteArray> carriedBytes(const QString& resourceName)
 {
     ensureResources();
-    if (isMediaName(name)) {
-        const QResource resource(":/tidyglow/media/" + name);
-        if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
-            return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
-                                           static_cast<qsizetype>(resource.size()));
-    }
+    const QResource resource(":/tidyglow/media/" + resourceName);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+        return std::nullopt;
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                   static_cast<qsizetype>(resource.size()));
+}
+#endif
+
+// The resource's bytes where they lie in the program image, so nothing is copied on the way to
+// the file.
+QByteArray mediaBytes(const QString& name)
+{
+    if (isMediaName(name))
+        if (const auto bytes = carriedBytes(name))
+            return *bytes;
     throw AssetError("Resource " + name.toStdString() + " not found");
 }
 
-QByteArray fileBytes(const QString& path)
+// A Lottie text, copied out of the program image.
+QByteArray lottieText(const char* resourceName, const char* fileName)
 {
-    ensureResources();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
+#ifdef Q_OS_WIN
+    (void)fileName;
+    const auto bytes = carriedBytes(QLatin1String(resourceName));
+#else
+    (void)resourceName;
+    const auto bytes = carriedBytes(QLatin1String(fileName));
+#endif
+    return bytes ? QByteArray(bytes->constData(), bytes->size()) : QByteArray();
 }
 
 } // namespace
@@ -105,12 +136,12 @@ void extractResource(const QString& name, const QString& extension)
 
 QByteArray gaugeLottie()
 {
-    return fileBytes(":/tidyglow/media/gauge.json");
+    return lottieText("LOTTIE_GAUGE", "gauge.json");
 }
 
 QByteArray completeLottie()
 {
-    return fileBytes(":/tidyglow/media/complete.json");
+    return lottieText("LOTTIE_COMPLETE", "complete.json");
 }
 
 QImage picture(const QString& name, qreal devicePixelRatio)

@@ -10,6 +10,7 @@
 # the program's folder (for --init and --stop: from the working folder); TIDYGLOW_WINE_DIR
 # overrides it. Wine's helper processes outlive the program and would keep CTest's output pipe
 # open, so the program's output goes to a file that is printed afterwards, and stdin is /dev/null.
+# TIDYGLOW_WINE_DISPLAY: the X display for a program that opens windows (none by default).
 set -u
 
 find_state() { # folder to start from
@@ -47,9 +48,12 @@ esac
 export WINEPREFIX=$state/prefix
 export HOME=$state/home
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;winepulse.drv,winealsa.drv=d"
-# Console programs need no display; without one Wine starts no window system at all.
+# No .NET or HTML engine either: without them wineboot would offer to download them.
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;winepulse.drv,winealsa.drv=d;mscoree,mshtml=d"
+# Console programs need no display; without one Wine starts no window system at all. A program
+# with windows gets the X display named in TIDYGLOW_WINE_DISPLAY.
 unset DISPLAY WAYLAND_DISPLAY
+[ -n "${TIDYGLOW_WINE_DISPLAY:-}" ] && export DISPLAY=$TIDYGLOW_WINE_DISPLAY
 
 init_prefix() {
   [ -d "$WINEPREFIX" ] && "$wineserver" -k 2>/dev/null

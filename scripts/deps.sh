@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only those that are missing, so a re-run is quick.
-# Usage: scripts/deps.sh build|test|package|windows ...
+# Usage: scripts/deps.sh build|test|package|windows|windows-program ...
+# windows-program: what building Qt for Windows and rlottie from Debian's sources needs, the
+# installer's makensis, and a font for Wine; it also adds a deb-src entry so that
+# `apt-get source` works.
 set -euo pipefail
 
 build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev librlottie-dev libcanberra-dev libcanberra-pulse
@@ -11,6 +14,7 @@ test=(xvfb xdotool x11-utils x11-apps imagemagick openbox xcompmgr pulseaudio pu
 # headless Wayland compositor with Qt's Wayland plugin.
 package=(desktop-file-utils appstream lintian dpkg-dev file man-db weston qt6-wayland)
 windows=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64 wine64)
+windows_program=(dpkg-dev xz-utils libstb-dev rapidjson-dev nsis qt6-base-dev qt6-base-dev-tools fonts-open-sans)
 
 wanted=()
 for group in "$@"; do
@@ -19,6 +23,7 @@ for group in "$@"; do
     test) wanted+=("${test[@]}") ;;
     package) wanted+=("${package[@]}") ;;
     windows) wanted+=("${windows[@]}") ;;
+    windows-program) wanted+=("${windows[@]}" "${windows_program[@]}") ;;
     *) echo "deps.sh: unknown group '$group'" >&2; exit 2 ;;
   esac
 done
@@ -33,7 +38,7 @@ done
 # 32-bit Wine runs the program's real target (i686). It needs the i386 architecture, which a
 # machine may not offer; the Windows lane then runs the 64-bit build only and says so.
 want_wine32=false
-for group in "$@"; do [ "$group" = windows ] && want_wine32=true; done
+for group in "$@"; do case "$group" in windows|windows-program) want_wine32=true ;; esac; done
 if $want_wine32 && installed wine32:i386; then want_wine32=false; fi
 
 # The asset regeneration test runs the generator under a German locale (decimal comma) as well.
@@ -42,7 +47,17 @@ for group in "$@"; do [ "$group" = test ] && want_german=true; done
 german_ready() { [ "$(LC_ALL=de_DE.UTF-8 locale decimal_point 2>/dev/null)" = "," ]; }
 if $want_german && german_ready; then want_german=false; fi
 
-[ ${#missing[@]} -eq 0 ] && ! $want_wine32 && ! $want_german && exit 0
+# Debian's source packages (apt-get source) need a deb-src line; ours mirrors the binary sources.
+want_sources=false
+src_list=/etc/apt/sources.list.d/tidyglow-deb-src.sources
+for group in "$@"; do
+  if [ "$group" = windows-program ] && [ ! -e "$src_list" ] &&
+     ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    want_sources=true
+  fi
+done
+
+[ ${#missing[@]} -eq 0 ] && ! $want_wine32 && ! $want_german && ! $want_sources && exit 0
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
@@ -71,7 +86,19 @@ if $want_wine32 && ! dpkg --print-foreign-architectures | grep -qx i386; then
     want_wine32=false
   fi
 fi
-if { [ ${#missing[@]} -gt 0 ] || $want_wine32; } && ! $sudo apt-get update -qq; then
+if $want_sources; then
+  echo "Adding deb-src entries for Debian's source packages"
+  # Each stanza of debian.sources again, as source entries.
+  sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources 2>/dev/null |
+    $sudo tee "$src_list" >/dev/null
+  grep -q '^Types: deb-src' "$src_list" ||
+    echo "Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" | $sudo tee "$src_list" >/dev/null
+fi
+if { [ ${#missing[@]} -gt 0 ] || $want_wine32 || $want_sources; } && ! $sudo apt-get update -qq; then
   $added_i386 || exit 1
   echo "deps.sh: the package lists fail with i386 added; going on without it" >&2
   drop_i386

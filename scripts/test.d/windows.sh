@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# The Windows lane: builds every Qt-free target and its tests with MinGW-w64, in 32 bits (the
-# program's own target) and 64 bits, and runs the tests under Wine, each build in a fresh prefix.
+# The Windows lane: builds every Qt-free target and its tests with MinGW-w64, in 32 bits and
+# 64 bits, and runs the tests under Wine, each build in a fresh prefix; then builds the whole
+# Windows program (64 bits, with Qt for Windows and rlottie built from Debian's sources and cached
+# per machine by scripts/windows-libs.sh) and its NSIS installer, and tests both under Wine in a
+# real X server.
 # Run by scripts/test.sh after the Linux tests; on its own: bash scripts/test.d/windows.sh
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-scripts/deps.sh windows
+# test: the X server and the tools of the real-window tests.
+scripts/deps.sh test windows windows-program
 start=$SECONDS
 
 # 32-bit Windows programs need 32-bit Wine, and 32-bit Wine needs a kernel that runs 32-bit
@@ -36,4 +40,32 @@ else
        "programs): the 32-bit build is compiled but its tests are NOT run; the 64-bit tests stand in."
   lane build/win32 cmake/mingw-i686.cmake false
 fi
+echo "Qt-free Windows tests took $((SECONDS - start)) s."
+
+# The whole program. Qt's first build takes about 15 minutes on two cores; later runs reuse it.
+step=$SECONDS
+scripts/windows-libs.sh x86_64
+qt=$(scripts/windows-libs.sh --prefix qt x86_64)
+rlottie=$(scripts/windows-libs.sh --prefix rlottie x86_64)
+echo "-- Qt and rlottie for Windows ready after $((SECONDS - step)) s"
+step=$SECONDS
+echo "-- build/winapp64: the Windows program and its installer"
+cmake -S . -B build/winapp64 -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDYGLOW_TESTS=OFF \
+  -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-x86_64.cmake" \
+  -Drlottie_DIR="$rlottie/lib/cmake/rlottie" >/dev/null
+cmake --build build/winapp64 -j 2 --target tidyglow installer
+echo "-- built in $((SECONDS - step)) s: tidyglow.exe $(du -k build/winapp64/app/tidyglow.exe | cut -f1) KiB," \
+     "installer $(du -k build/winapp64/tidyglow-*-win64.exe | cut -f1) KiB"
+
+# The real-window tests need the test command's X server; run alone, the lane starts its own.
+source scripts/xserver.sh
+start_xserver
+trap stop_xserver EXIT
+step=$SECONDS
+echo "-- build/winapp64: the program and its installer under Wine"
+# The window test keeps its screenshot of the Status verdict beside the build.
+TIDYGLOW_SHOT=$PWD/build/winapp64/window-under-wine.png \
+  ctest --test-dir build/winapp64 --output-on-failure --timeout 300
+echo "-- Wine tests took $((SECONDS - step)) s"
 echo "Windows lane took $((SECONDS - start)) s."

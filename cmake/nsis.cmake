@@ -1,0 +1,50 @@
+# The Windows installer, made by CPack's NSIS generator with Debian's makensis:
+#   cpack -G NSIS   (in a Windows build tree; the target `installer` runs it)
+# It installs the program into Program Files with a Start-menu shortcut and an uninstaller that
+# removes all of it again. Included from cmake/windows-program.cmake for Windows builds only.
+
+install(TARGETS tidyglow RUNTIME DESTINATION .)
+
+set(CPACK_GENERATOR NSIS)
+set(CPACK_PACKAGE_NAME "Tidyglow")
+set(CPACK_PACKAGE_VENDOR "ZANDRIX")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tidyglow")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "Tidyglow")
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Tidyglow")
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(CPACK_SYSTEM_NAME win64)
+  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+  # A 64-bit installer: it then runs wherever the 64-bit program does, 64-bit-only Wine included.
+  set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+else()
+  set(CPACK_SYSTEM_NAME win32)
+  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES")
+  set(CPACK_NSIS_DEFINES "Unicode true")
+endif()
+set(CPACK_PACKAGE_FILE_NAME "tidyglow-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")
+
+# The Start-menu entry "Tidyglow" for tidyglow.exe, which lies directly in the install folder.
+set(CPACK_PACKAGE_EXECUTABLES "tidyglow;Tidyglow")
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY ".")
+set(CPACK_NSIS_DISPLAY_NAME "Tidyglow")
+set(CPACK_NSIS_PACKAGE_NAME "Tidyglow")
+set(CPACK_NSIS_INSTALLED_ICON_NAME "tidyglow.exe")
+set(CPACK_NSIS_MUI_ICON "${PROJECT_SOURCE_DIR}/assets/tidyglow.ico")
+set(CPACK_NSIS_MUI_UNIICON "${PROJECT_SOURCE_DIR}/assets/tidyglow.ico")
+set(CPACK_NSIS_URL_INFO_ABOUT "https://${TIDYGLOW_MAKER_WEBSITE}")
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# No licence text of our own to show, and CPack's default would be CMake's.
+set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)
+set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+
+# Before include(CPack), which leaves CPACK_PACKAGE_FILE_NAME set to the source package's name.
+set(TIDYGLOW_INSTALLER ${CMAKE_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME}.exe)
+include(CPack)
+
+add_custom_target(installer
+  COMMAND ${CMAKE_CPACK_COMMAND} -G NSIS --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
+  DEPENDS tidyglow
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  COMMENT "Making the installer ${CPACK_PACKAGE_FILE_NAME}.exe"
+  VERBATIM)

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The Windows program under Wine in a real X server (the test command's Xvfb with openbox and
+# xcompmgr): its window maps with the caption from its version block at 723 x 544, the Status
+# examination ends in its yellow verdict with the sidebar shown, RAM ends in its green verdict,
+# the close button ends the process with exit code 0, and the nine media files are in the user's
+# temporary folder of the Windows side.
+#
+#   window.sh WINE_RUN PROGRAM STATE_DIR
+# WINE_RUN is cmake/wine-run.sh; STATE_DIR holds a fresh Wine prefix made for this test.
+# TIDYGLOW_SHOT, when set, receives a screenshot of the window with its Status verdict.
+set -u
+wine_run=$1 program=$2 state=$3
+export DISPLAY=${TIDYGLOW_X_DISPLAY:?the test command starts the X server}
+export TIDYGLOW_WINE_DIR=$state
+work=$(mktemp -d)
+pid=""
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; "$wine_run" --stop; rm -rf "$work"' EXIT
+failures=0
+check() { # description, command...
+  local what=$1; shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+wait_for() { # seconds, command...: polls until the command succeeds or the time is up
+  local deadline=$((SECONDS + $1)); shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+geometry() { # -> x y w h of the window
+  xwininfo -id "$wid" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
+}
+# How many pixels of the screen area (w x h at x, y) have the colour that the awk condition
+# on r, g, b (0-255) describes.
+count_pixels() { # x y w h condition
+  import -window root -crop "$3x$4+$1+$2" -depth 8 rgb:- 2>/dev/null | od -An -v -tu1 -w3 |
+    awk "{ r = \$1; g = \$2; b = \$3 } ($5) { n++ } END { print n + 0 }"
+}
+pixel() { # x y -> "r g b" of the screen
+  import -window root -crop "1x1+$1+$2" -depth 8 rgb:- 2>/dev/null | od -An -tu1 | tr -s ' ' | sed 's/^ //'
+}
+near() { # "r g b" "r g b" tolerance
+  local a=($1) b=($2) i
+  for i in 0 1 2; do
+    local d=$(( ${a[$i]} - ${b[$i]} )); d=${d#-}
+    [ "$d" -le "$3" ] || return 1
+  done
+}
+
+echo "-- a fresh Wine prefix"
+start=$SECONDS
+"$wine_run" --init || exit 1
+echo "   ready in $((SECONDS - start)) s"
+# Where the Windows side keeps the user's temporary files, as Wine reports it.
+temp_windows=$("$wine_run" cmd /c echo %TEMP% | tr -d '\r' | tail -n 1)
+temp=$("$wine_run" winepath -u "$temp_windows" | tr -d '\r' | tail -n 1)
+echo "   temporary folder $temp_windows = $temp"
+check "Wine names a temporary folder" [ -d "$temp" ]
+
+start=$SECONDS
+TIDYGLOW_WINE_DISPLAY=$DISPLAY "$wine_run" "$program" >"$work/out.txt" 2>&1 &
+pid=$!
+wid=""
+find_window() { wid=$(xdotool search --onlyvisible --name '^ZANDRIX - Tidyglow$' 2>/dev/null | head -n 1); [ -n "$wid" ]; }
+check "the window maps with the caption ZANDRIX - Tidyglow" wait_for 60 find_window
+[ -n "$wid" ] || { cat "$work/out.txt"; exit 1; }
+echo "   window after $((SECONDS - start)) s"
+
+read -r x y w h <<<"$(geometry)"
+check "client size 723 x 544 (got $w x $h)" [ "$w" -eq 723 -a "$h" -eq 544 ]
+check "centred on the 1920 x 1080 screen (got $x, $y)" [ "$((x - 598))" -ge -1 -a "$((x - 598))" -le 1 -a "$((y - 268))" -ge -1 -a "$((y - 268))" -le 1 ]
+
+# The verdict line: the width of the content panel right of the sidebar, 35 high from
+# 32 + 374.4 (the title bar, then the verdict's place under the gauge). Its text is pure yellow
+# (Status) or pure green (a repair); the gauge's yellow marks end above it.
+band() { echo "$((x + 128)) $((y + 400)) 595 60"; }
+yellow='r > 230 && g > 230 && b < 60'
+green='r < 60 && g > 230 && b < 60'
+# The sidebar shows once the first verdict is there: the RAM section in the sidebar's colour
+# 0xFF22282D where the content panel (0xFF2F373F) stood.
+sidebar_shown() { near "$(pixel $((x + 10)) $((y + 182)))" "34 40 45" 2; }
+status_verdict() { [ "$(count_pixels $(band) "$yellow")" -gt 150 ] && sidebar_shown; }
+check "the Status examination ends in a yellow verdict, the sidebar shown" wait_for 40 status_verdict
+echo "   Status verdict after $((SECONDS - start)) s"
+check "no green verdict yet" [ "$(count_pixels $(band) "$green")" -eq 0 ]
+import -window root -crop "${w}x${h}+$x+$y" "$work/shot.png" 2>/dev/null &&
+  cp "$work/shot.png" "${TIDYGLOW_SHOT:-/dev/null}" 2>/dev/null
+
+# RAM, the second section of the sidebar (y 132 to 232 of the window).
+xdotool mousemove $((x + 64)) $((y + 182)) click 1
+ram_verdict() { [ "$(count_pixels $(band) "$green")" -gt 150 ]; }
+check "RAM ends in a green verdict" wait_for 40 ram_verdict
+check "the yellow verdict is gone" [ "$(count_pixels $(band) "$yellow")" -eq 0 ]
+
+# Close from its own button, the last of the title bar's strip.
+xdotool mousemove $((x + 723 - 12)) $((y + 16)) click 1
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+check "the close button ends the program" wait_for 20 ended
+code=255
+ended && { wait "$pid"; code=$?; }
+pid=""
+check "exit code 0 (got $code)" [ "$code" -eq 0 ]
+for f in DISK.gif DOUBLE.gif GAMING.gif PIE.gif GEAR.gif STATUS.gif FOUND.wav FIXED.wav COMPLETE.wav; do
+  check "$f in the temporary folder, equal to the committed file" \
+    cmp -s "$temp/$f" "$(dirname "$0")/../../assets/media/$f"
+done
+[ "$failures" -eq 0 ] || { echo "--- program output"; cat "$work/out.txt"; }
+exit "$failures"
