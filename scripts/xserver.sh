@@ -19,13 +19,14 @@ start_xserver() {
   export TIDYGLOW_X_DISPLAY=":$n"
   # A window mapped while openbox is still starting can stay unmapped for minutes: the server is
   # ready for the tests once openbox has managed a small probe window.
-  wm_manages() { DISPLAY=":$n" xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '0x'; }
+  wm_manages() { [[ "$(DISPLAY=":$n" xprop -root _NET_CLIENT_LIST 2>/dev/null)" == *0x* ]]; }
   local probe _try _wait managed=false
   for _try in $(seq 1 10); do
     DISPLAY=":$n" xlogo -geometry 16x16 >/dev/null 2>&1 &
     probe=$!
     for _wait in $(seq 1 60); do wm_manages && { managed=true; break; }; sleep 0.05; done
-    kill "$probe" 2>/dev/null; wait "$probe" 2>/dev/null
+    kill "$probe" 2>/dev/null || true
+    wait "$probe" 2>/dev/null || true
     $managed && return 0
   done
   echo "xserver.sh: openbox on :$n manages no window" >&2
