@@ -46,5 +46,5 @@ add_custom_target(installer
   COMMAND ${CMAKE_CPACK_COMMAND} -G NSIS --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
   DEPENDS tidyglow
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  COMMENT "Making the installer ${CPACK_PACKAGE_FILE_NAME}.exe"
+  COMMENT "Making the installer ${TIDYGLOW_INSTALLER}"
   VERBATIM)
