@@ -8,6 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
+source "$root/tests/support/checks.sh"
 scripts/deps.sh build test package
 dir=build/package
 staging=$root/$dir/staging
@@ -16,16 +17,6 @@ chmod 700 "$work"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 
-failures=0
-check() { # description, command...
-  local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
-wait_for() { # seconds, command...
-  local limit=$1; shift
-  for _ in $(seq 1 $((limit * 20))); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
 entry() { # desktop file, key -> the value in its [Desktop Entry] group
   sed -n '/^\[Desktop Entry\]/,/^\[/{s/^'"$2"'=//p}' "$1" | head -n 1
 }

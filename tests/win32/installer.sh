@@ -8,6 +8,7 @@
 #   installer.sh WINE_RUN INSTALLER STATE_DIR
 # WINE_RUN is cmake/wine-run.sh; STATE_DIR holds the fresh Wine prefix made for this test.
 set -u
+source "$(dirname "$0")/../support/checks.sh"
 wine_run=$1 installer=$2 state=$3
 export DISPLAY=${TIDYGLOW_X_DISPLAY:?the test command starts the X server}
 export TIDYGLOW_WINE_DIR=$state
@@ -17,18 +18,6 @@ export TIDYGLOW_WINE_DISPLAY=$DISPLAY
 work=$(mktemp -d)
 pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; "$wine_run" --stop; rm -rf "$work"' EXIT
-failures=0
-check() { # description, command...
-  local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
-wait_for() { # seconds, command...: polls until the command succeeds or the time is up
-  local deadline=$((SECONDS + $1)); shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
 [ -f "$installer" ] || { echo "FAILED: no installer at $installer (build the target 'installer')"; exit 1; }
 
 "$wine_run" --init || exit 1

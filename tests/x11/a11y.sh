@@ -6,6 +6,7 @@
 # reader's Press on a page tab and on Maximize/Restore; and closing from the keyboard.
 # With TIDYGLOW_SHOTS set to a folder, the tree and the screenshots are kept there.
 set -u
+source "$(dirname "$0")/../support/checks.sh"
 program=$1
 if [ -z "${TIDYGLOW_A11Y_BUS:-}" ]; then
   # The buses' daemons report every service they start; only other messages are worth showing.
@@ -19,24 +20,8 @@ trap 'kill $listener $pid $bus 2>/dev/null; rm -rf "$work"' EXIT
 export DISPLAY=${TIDYGLOW_X_DISPLAY:?the test command starts the X server}
 export XDG_RUNTIME_DIR=$work
 unset QT_QPA_PLATFORM
-failures=0
-check() { # description, command...
-  local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
-wait_for() { # seconds, command...
-  local limit=$1; shift
-  for _ in $(seq 1 $((limit * 20))); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
 atspi() { /usr/bin/python3 "$here/atspi.py" "$1" "$pid" "${@:2}"; }
-pixel() { # x y -> "r g b" of the screen
-  import -window root -crop "1x1+$1+$2" -depth 8 rgb:- 2>/dev/null | od -An -tu1 | tr -s ' ' | sed 's/^ //'
-}
 pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
-geometry() { # -> x y w h of the window
-  xwininfo -id "$wid" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
-}
 shot() { # name: the window as it stands
   read -r sx sy sw sh <<<"$(geometry)"
   import -window root -crop "${sw}x${sh}+$sx+$sy" +repage "$work/$1.png" 2>/dev/null

@@ -4,20 +4,11 @@
 # written, and once the box is dismissed the program ends with exit code 1. Without any display,
 # or with one that does not answer, the program says so in one sentence and ends with exit code 1.
 set -u
+source "$(dirname "$0")/../support/checks.sh"
 program=$1
 work=$(mktemp -d)
 pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-check() {
-  local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
-wait_for() {
-  local limit=$1; shift
-  for _ in $(seq 1 $((limit * 20))); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
 
 # No display at all.
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" 2>&1); code=$?

@@ -5,6 +5,7 @@
 # and restores on a double click and from its button, minimises, and ends with exit code 0 from
 # its close button or when another client destroys its window.
 set -u
+source "$(dirname "$0")/../support/checks.sh"
 program=$1
 work=$(mktemp -d)
 pid=""
@@ -12,29 +13,6 @@ trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 export DISPLAY=${TIDYGLOW_X_DISPLAY:?the test command starts the X server}
 export XDG_RUNTIME_DIR=$work
 unset QT_QPA_PLATFORM
-failures=0
-check() { # description, command...
-  local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
-pixel() { # x y -> "r g b" of the screen
-  import -window root -crop "1x1+$1+$2" -depth 8 rgb:- 2>/dev/null | od -An -tu1 | tr -s ' ' | sed 's/^ //'
-}
-near() { # "r g b" "r g b" tolerance
-  local a=($1) b=($2) i
-  for i in 0 1 2; do
-    local d=$(( ${a[$i]} - ${b[$i]} )); d=${d#-}
-    [ "$d" -le "$3" ] || return 1
-  done
-}
-geometry() { # -> x y w h of the window
-  xwininfo -id "$wid" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
-}
-wait_for() { # seconds, command...
-  local limit=$1; shift
-  for _ in $(seq 1 $((limit * 20))); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
 
 # Options Qt would act on change nothing: the program reads no command line.
 "$program" -qwindowgeometry 300x200+10+10 -platform offscreen -display :7777 -style fusion -reverse \
