@@ -4,6 +4,8 @@
 
 #include <QImageReader>
 
+#include <algorithm>
+
 namespace toolkit {
 
 TGifPlayer::TGifPlayer(Clock& clock) : m_alarm(clock, [this] { advance(); }) {}
@@ -15,25 +17,56 @@ int TGifPlayer::effectiveDelay(int delayMs)
     return delayMs < 3 ? 3 : delayMs;
 }
 
-namespace {
-
-// Premultiplied frames draw without a conversion on every paint.
-QImage decoded(QImageReader& reader)
+TGifPlayer::Frame TGifPlayer::pack(const QImage& decoded, int delay)
 {
-    const QImage image = reader.read();
-    return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // The reader gives 32-bit frames; anything else goes through Qt's own conversion first.
+    QImage converted;
+    const QImage* image = &decoded;
+    const QImage::Format format = decoded.format();
+    if (format != QImage::Format_ARGB32 && format != QImage::Format_RGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied) {
+        converted = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        image = &converted;
+    }
+    Frame frame{{}, image->size(), delay};
+    quint32 run = 0, pixel = 0;
+    for (int y = 0; y < image->height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image->constScanLine(y));
+        for (int x = 0; x < image->width(); ++x) {
+            QRgb p = line[x];
+            // Premultiplied frames draw without a conversion on every paint. RGB32 is opaque.
+            if (format == QImage::Format_RGB32)
+                p |= 0xFF000000u;
+            else if (format == QImage::Format_ARGB32)
+                p = qPremultiply(p);
+            if (run > 0 && p == pixel) {
+                ++run;
+                continue;
+            }
+            if (run > 0) {
+                frame.runs.push_back(run);
+                frame.runs.push_back(pixel);
+            }
+            run = 1;
+            pixel = p;
+        }
+    }
+    if (run > 0) {
+        frame.runs.push_back(run);
+        frame.runs.push_back(pixel);
+    }
+    frame.runs.shrink_to_fit();
+    return frame;
 }
-
-} // namespace
 
 void TGifPlayer::LoadFromFile(const QString& AFileName)
 {
     auto reader = std::make_unique<QImageReader>(AFileName, "gif");
-    const QImage first = decoded(*reader);
+    const QImage first = reader->read();
     if (first.isNull())
         return;
     m_frames.clear();
-    m_frames.push_back({first, effectiveDelay(reader->nextImageDelay())});
+    m_frames.push_back(pack(first, effectiveDelay(reader->nextImageDelay())));
     m_reader = reader->canRead() ? std::move(reader) : nullptr;
     m_fileName = AFileName;
     m_index = 0;
@@ -59,17 +92,39 @@ void TGifPlayer::stop()
 
 void TGifPlayer::show()
 {
-    if (m_image)
-        m_image->setBitmap(m_frames[static_cast<std::size_t>(m_index)].image);
+    if (!m_image)
+        return;
+    const Frame& frame = m_frames[static_cast<std::size_t>(m_index)];
+    QImage& picture = m_pictures[m_nextPicture];
+    m_nextPicture = 1 - m_nextPicture;
+    if (picture.size() != frame.size)
+        picture = QImage(frame.size, QImage::Format_ARGB32_Premultiplied);
+    // bits() copies the picture first should anyone else still hold it.
+    auto* out = reinterpret_cast<quint32*>(picture.bits());
+    const qsizetype width = picture.width(), stride = picture.bytesPerLine() / 4;
+    qsizetype x = 0, y = 0;
+    for (std::size_t i = 0; i + 1 < frame.runs.size(); i += 2) {
+        for (quint32 left = frame.runs[i]; left > 0;) {
+            const auto n = std::min<qsizetype>(left, width - x);
+            std::fill_n(out + y * stride + x, n, frame.runs[i + 1]);
+            left -= static_cast<quint32>(n);
+            x += n;
+            if (x == width) {
+                x = 0;
+                ++y;
+            }
+        }
+    }
+    m_image->setBitmap(picture);
 }
 
 bool TGifPlayer::decodeNext()
 {
     if (!m_reader)
         return false;
-    const QImage image = decoded(*m_reader);
+    const QImage image = m_reader->read();
     if (!image.isNull())
-        m_frames.push_back({image, effectiveDelay(m_reader->nextImageDelay())});
+        m_frames.push_back(pack(image, effectiveDelay(m_reader->nextImageDelay())));
     if (image.isNull() || !m_reader->canRead())
         m_reader.reset();
     return !image.isNull();
