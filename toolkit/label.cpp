@@ -1,5 +1,7 @@
 #include "toolkit/label.h"
 
+#include "toolkit/paintclip.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextOption>
@@ -102,7 +104,7 @@ void TLabel::fitToText()
 
 void TLabel::paint(QPainter& painter) const
 {
-    if (m_text.isEmpty() || Width() <= 0)
+    if (m_text.isEmpty() || Width() <= 0 || outsideClip(painter, localRect()))
         return;
     painter.setFont(font());
     painter.setPen(QColor::fromRgba(m_color));
