@@ -1,15 +1,40 @@
 #include "toolkit/image.h"
 
+#include "toolkit/paintclip.h"
+
 #include <QPainter>
 
 #include <algorithm>
 
 namespace toolkit {
 
+const QImage& TImage::Bitmap() const
+{
+    prepare();
+    return m_bitmap;
+}
+
 void TImage::setBitmap(const QImage& bitmap)
 {
+    m_source = nullptr;
     m_bitmap = bitmap;
     Repaint();
+}
+
+void TImage::setBitmapSource(std::function<QImage()> source)
+{
+    m_source = std::move(source);
+    m_bitmap = QImage();
+    Repaint();
+}
+
+void TImage::prepare() const
+{
+    if (!m_source)
+        return;
+    const auto source = std::move(m_source);
+    m_source = nullptr;
+    m_bitmap = source();
 }
 
 QRectF TImage::fitRect(const QSizeF& picture, const QRectF& box)
@@ -24,6 +49,9 @@ QRectF TImage::fitRect(const QSizeF& picture, const QRectF& box)
 
 void TImage::paint(QPainter& painter) const
 {
+    if ((m_bitmap.isNull() && !m_source) || outsideClip(painter, localRect()))
+        return;
+    prepare();
     if (m_bitmap.isNull())
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
