@@ -20,8 +20,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <dirent.h>
 #include <fstream>
 #include <mutex>
+#include <thread>
 
 using Strings = std::vector<std::string>;
 using platform::posix::SoundPlayer;
@@ -383,6 +385,54 @@ TEST(SoundQueue, ASlowServerNeverHoldsUpTheCaller)
         EXPECT_TRUE(gated.stillInOpen()) << "the calls returned while the server kept the connection waiting";
         gated.openGate();
         EXPECT_EQ(gated.waitForPlayed(2), (Strings{"first.wav", "third.wav"}));
+    }
+}
+
+namespace {
+
+// How many threads the process has, as the kernel counts them.
+std::size_t threadCount()
+{
+    std::size_t n = 0;
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (const dirent* e = readdir(d))
+            n += e->d_name[0] != '.' ? 1 : 0;
+        closedir(d);
+    }
+    return n;
+}
+
+// Polls until `done`, with a deadline only so that a fault fails instead of hanging.
+template <typename F>
+bool eventually(F done)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+} // namespace
+
+// The queue's thread works only while sounds are handed over: once the output has the sound,
+// the thread ends, so an idle program keeps none; the next sound starts a new one.
+TEST(SoundQueue, ItsThreadEndsOnceTheSoundIsHandedOverAndTheNextSoundStartsAnother)
+{
+    auto output = std::make_unique<GatedOutput>();
+    GatedOutput& gated = *output;
+    gated.openGate();
+    platform::posix::SoundQueue queue(std::make_unique<SoundPlayer>(
+        std::move(output), [] { return SoundPlayer::TimePoint{}; }));
+    const std::size_t idle = threadCount();
+    EXPECT_FALSE(queue.busy()) << "no thread before the first sound";
+    for (const Strings& played : {Strings{"a.wav"}, Strings{"a.wav", "b.wav"}}) {
+        queue.play(played.back());
+        EXPECT_EQ(gated.waitForPlayed(played.size()), played);
+        EXPECT_TRUE(eventually([&] { return !queue.busy() && threadCount() == idle; }))
+            << "threads: " << threadCount() << ", idle: " << idle;
     }
 }
 

@@ -19,6 +19,9 @@ int TGifPlayer::effectiveDelay(int delayMs)
 
 TGifPlayer::Frame TGifPlayer::pack(const QImage& decoded, int delay)
 {
+    // Runs are gathered in one buffer kept from frame to frame, then copied at their exact size.
+    static thread_local std::vector<quint32> runs;
+    runs.clear();
     // The reader gives 32-bit frames; anything else goes through Qt's own conversion first.
     QImage converted;
     const QImage* image = &decoded;
@@ -28,7 +31,6 @@ TGifPlayer::Frame TGifPlayer::pack(const QImage& decoded, int delay)
         converted = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         image = &converted;
     }
-    Frame frame{{}, image->size(), delay};
     quint32 run = 0, pixel = 0;
     for (int y = 0; y < image->height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image->constScanLine(y));
@@ -37,36 +39,39 @@ TGifPlayer::Frame TGifPlayer::pack(const QImage& decoded, int delay)
             // Premultiplied frames draw without a conversion on every paint. RGB32 is opaque.
             if (format == QImage::Format_RGB32)
                 p |= 0xFF000000u;
-            else if (format == QImage::Format_ARGB32)
-                p = qPremultiply(p);
+            else if (format == QImage::Format_ARGB32 && qAlpha(p) != 255)
+                p = qAlpha(p) == 0 ? 0 : qPremultiply(p);
             if (run > 0 && p == pixel) {
                 ++run;
                 continue;
             }
             if (run > 0) {
-                frame.runs.push_back(run);
-                frame.runs.push_back(pixel);
+                runs.push_back(run);
+                runs.push_back(pixel);
             }
             run = 1;
             pixel = p;
         }
     }
     if (run > 0) {
-        frame.runs.push_back(run);
-        frame.runs.push_back(pixel);
+        runs.push_back(run);
+        runs.push_back(pixel);
     }
-    frame.runs.shrink_to_fit();
-    return frame;
+    return Frame{std::vector<quint32>(runs.begin(), runs.end()), image->size(), delay};
 }
 
 void TGifPlayer::LoadFromFile(const QString& AFileName)
 {
     auto reader = std::make_unique<QImageReader>(AFileName, "gif");
-    const QImage first = reader->read();
-    if (first.isNull())
-        return;
+    Frame first;
+    {
+        const QImage image = reader->read();
+        if (image.isNull())
+            return;
+        first = pack(image, effectiveDelay(reader->nextImageDelay()));
+    } // the reader's own picture is no longer shared, so its next frame goes into it in place
     m_frames.clear();
-    m_frames.push_back(pack(first, effectiveDelay(reader->nextImageDelay())));
+    m_frames.push_back(std::move(first));
     m_reader = reader->canRead() ? std::move(reader) : nullptr;
     m_fileName = AFileName;
     m_index = 0;
@@ -122,12 +127,17 @@ bool TGifPlayer::decodeNext()
 {
     if (!m_reader)
         return false;
-    const QImage image = m_reader->read();
-    if (!image.isNull())
-        m_frames.push_back(pack(image, effectiveDelay(m_reader->nextImageDelay())));
-    if (image.isNull() || !m_reader->canRead())
+    bool decoded = false;
+    {
+        const QImage image = m_reader->read();
+        if (!image.isNull()) {
+            m_frames.push_back(pack(image, effectiveDelay(m_reader->nextImageDelay())));
+            decoded = true;
+        }
+    } // canRead() decodes ahead into the reader's picture: in place once nobody shares it
+    if (!decoded || !m_reader->canRead())
         m_reader.reset();
-    return !image.isNull();
+    return decoded;
 }
 
 void TGifPlayer::advance()
