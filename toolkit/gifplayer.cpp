@@ -104,21 +104,14 @@ void TGifPlayer::show()
     m_nextPicture = 1 - m_nextPicture;
     if (picture.size() != frame.size)
         picture = QImage(frame.size, QImage::Format_ARGB32_Premultiplied);
-    // bits() copies the picture first should anyone else still hold it.
+    // bits() copies the picture first should anyone else still hold it. 32-bit rows follow each
+    // other without padding, so the runs fill the picture from its first pixel to its last.
     auto* out = reinterpret_cast<quint32*>(picture.bits());
-    const qsizetype width = picture.width(), stride = picture.bytesPerLine() / 4;
-    qsizetype x = 0, y = 0;
-    for (std::size_t i = 0; i + 1 < frame.runs.size(); i += 2) {
-        for (quint32 left = frame.runs[i]; left > 0;) {
-            const auto n = std::min<qsizetype>(left, width - x);
-            std::fill_n(out + y * stride + x, n, frame.runs[i + 1]);
-            left -= static_cast<quint32>(n);
-            x += n;
-            if (x == width) {
-                x = 0;
-                ++y;
-            }
-        }
+    const quint32* const end = out + picture.sizeInBytes() / 4;
+    for (std::size_t i = 0; i + 1 < frame.runs.size() && out < end; i += 2) {
+        const auto n = std::min<qsizetype>(frame.runs[i], end - out);
+        std::fill_n(out, n, frame.runs[i + 1]);
+        out += n;
     }
     m_image->setBitmap(picture);
 }

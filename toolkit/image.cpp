@@ -54,8 +54,19 @@ void TImage::paint(QPainter& painter) const
     prepare();
     if (m_bitmap.isNull())
         return;
+    const QRectF target = fitRect(m_bitmap.deviceIndependentSize(), localRect());
+    const QTransform device = painter.deviceTransform();
+    if (device.type() <= QTransform::TxTranslate && target.size() == QSizeF(m_bitmap.size())) {
+        // Unscaled and only moved (a GIF frame in its box): Qt puts such a picture at the nearest
+        // whole device pixel whether asked to smooth it or not. Placed there as a plain copy it
+        // gives the same pixels without the span-by-span path, which also wakes Qt's helper
+        // threads for every frame.
+        const QPointF at = device.map(target.topLeft());
+        painter.drawImage(QPointF(qRound(at.x()) - device.dx(), qRound(at.y()) - device.dy()), m_bitmap);
+        return;
+    }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(fitRect(m_bitmap.deviceIndependentSize(), localRect()), m_bitmap);
+    painter.drawImage(target, m_bitmap);
 }
 
 } // namespace toolkit
