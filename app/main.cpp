@@ -5,6 +5,7 @@
 #include "toolkit/realclock.h"
 
 #include <QApplication>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <cstdlib>
@@ -70,13 +71,18 @@ int main(int argc, char** argv)
         qt_message_output(type, QMessageLogContext(), message);
 
     QApplication::setApplicationName(QStringLiteral("Tidyglow"));
-    QApplication::setWindowIcon(assets::programIcon());
+    // Qt lends some drawing (translucent text) to the threads of its pool, which otherwise stay
+    // 30 s after their last job: they end once they have had nothing to do for a second.
+    QThreadPool::globalInstance()->setExpiryTimeout(1000);
 
     toolkit::RealClock clock;
     std::unique_ptr<tidyglow::TAppForm> form;
     try {
+        // The window gives the program's icon to the window manager once its first frame is up
+        // (decoding its eight sizes would hold that frame up).
         form = std::make_unique<tidyglow::TAppForm>(clock, tidyglow::AppFormServices::system());
     } catch (const std::exception& error) {
+        QApplication::setWindowIcon(assets::programIcon());
         toolkit::showApplicationError(QString::fromUtf8(error.what()));
         return 1;
     }

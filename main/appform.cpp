@@ -11,6 +11,7 @@
 #include "platform/tempfolder.h"
 #include "versioninfo/versioninfo.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QTimer>
 
@@ -49,8 +50,9 @@ TAppForm::TAppForm(Clock& clock, AppFormServices services)
 }
 
 // Once the first frame is on the screen, what it did not need is made ready while the window
-// waits for its first step: the hidden sidebar's pictograms, the gauge (needed at 5 s) and the
-// completion animation (needed at the first repair's verdict). Each would also be made on
+// waits for its first step: the program's icon for the window manager (and the message boxes),
+// the hidden sidebar's pictograms, the gauge (needed at 5 s) and the completion animation
+// (needed at the first repair's verdict). The pictures and animations would also be made on
 // first use, so nothing depends on this having run.
 bool TAppForm::FirstPaint::eventFilter(QObject* watched, QEvent* event)
 {
@@ -63,6 +65,7 @@ bool TAppForm::FirstPaint::eventFilter(QObject* watched, QEvent* event)
 
 void TAppForm::prepareUnseen()
 {
+    QApplication::setWindowIcon(assets::programIcon());
     for (const TImage* pictogram : {Image3, Image7, Image5, Image4, Image6})
         pictogram->prepare();
     SkAnimatedImageGauge->prepare();
