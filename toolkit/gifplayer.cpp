@@ -19,43 +19,43 @@ int TGifPlayer::effectiveDelay(int delayMs)
 
 TGifPlayer::Frame TGifPlayer::pack(const QImage& decoded, int delay)
 {
-    // Runs are gathered in one buffer kept from frame to frame, then copied at their exact size.
-    static thread_local std::vector<quint32> runs;
-    runs.clear();
     // The reader gives 32-bit frames; anything else goes through Qt's own conversion first.
     QImage converted;
     const QImage* image = &decoded;
-    const QImage::Format format = decoded.format();
+    QImage::Format format = decoded.format();
     if (format != QImage::Format_ARGB32 && format != QImage::Format_RGB32 &&
         format != QImage::Format_ARGB32_Premultiplied) {
         converted = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         image = &converted;
+        format = converted.format();
     }
-    quint32 run = 0, pixel = 0;
+    // Premultiplied frames draw without a conversion on every paint; RGB32 is opaque.
+    const auto premultiplied = [format](QRgb p) -> QRgb {
+        if (format == QImage::Format_RGB32)
+            return p | 0xFF000000u;
+        if (format == QImage::Format_ARGB32)
+            return qAlpha(p) == 255 ? p : qAlpha(p) == 0 ? 0 : qPremultiply(p);
+        return p;
+    };
+    // Runs are gathered in one buffer kept from frame to frame, then copied at their exact size.
+    // Equal stored pixels make equal premultiplied ones, so each run is converted once.
+    static thread_local std::vector<quint32> runs;
+    runs.clear();
     for (int y = 0; y < image->height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image->constScanLine(y));
-        for (int x = 0; x < image->width(); ++x) {
-            QRgb p = line[x];
-            // Premultiplied frames draw without a conversion on every paint. RGB32 is opaque.
-            if (format == QImage::Format_RGB32)
-                p |= 0xFF000000u;
-            else if (format == QImage::Format_ARGB32 && qAlpha(p) != 255)
-                p = qAlpha(p) == 0 ? 0 : qPremultiply(p);
-            if (run > 0 && p == pixel) {
-                ++run;
-                continue;
-            }
-            if (run > 0) {
-                runs.push_back(run);
-                runs.push_back(pixel);
-            }
-            run = 1;
-            pixel = p;
+        const auto* p = reinterpret_cast<const QRgb*>(image->constScanLine(y));
+        const QRgb* const end = p + image->width();
+        while (p < end) {
+            const QRgb* q = p + 1;
+            while (q < end && *q == *p)
+                ++q;
+            const auto count = static_cast<quint32>(q - p);
+            const QRgb pixel = premultiplied(*p);
+            if (!runs.empty() && runs.back() == pixel)
+                runs[runs.size() - 2] += count; // the run goes on from the row before
+            else
+                runs.insert(runs.end(), {count, pixel});
+            p = q;
         }
-    }
-    if (run > 0) {
-        runs.push_back(run);
-        runs.push_back(pixel);
     }
     return Frame{std::vector<quint32>(runs.begin(), runs.end()), image->size(), delay};
 }
