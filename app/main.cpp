@@ -1,6 +1,7 @@
 // Process entry: the application object, the window, the message loop and the exit code.
 #include "assets/assets.h"
 #include "main/appform.h"
+#include "toolkit/label.h"
 #include "toolkit/messagedialog.h"
 #include "toolkit/realclock.h"
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -56,6 +58,8 @@ int main(int argc, char** argv)
         std::fputs(kNoDisplay, stderr);
         return 1;
     }
+    // Read while the application object connects to the display (see TLabel).
+    std::thread fontConfiguration = toolkit::TLabel::readFontConfigurationAhead();
     // The program reads no command line: Qt sees only the program's name, so options meant for
     // Qt (-platform, -qwindowgeometry, -style, ...) change nothing.
     int qtArgc = argc > 0 ? 1 : 0;
@@ -75,6 +79,8 @@ int main(int argc, char** argv)
     // 30 s after their last job: they end once they have had nothing to do for a second.
     QThreadPool::globalInstance()->setExpiryTimeout(1000);
 
+    if (fontConfiguration.joinable())
+        fontConfiguration.join();
     toolkit::RealClock clock;
     std::unique_ptr<tidyglow::TAppForm> form;
     try {

@@ -3,6 +3,7 @@
 // scripts/bench/first-paint.sh, which repeats it and prints the medians.
 #include "barewindow.h"
 #include "main/appform.h"
+#include "toolkit/label.h"
 #include "toolkit/realclock.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -40,9 +42,13 @@ private:
 int main(int argc, char** argv)
 {
     sinceStart.start();
-    QApplication app(argc, argv);
-    FirstPaint probe;
     const bool bare = argc > 1 && std::strcmp(argv[1], "bare") == 0;
+    // The program's own start-up order: the font configuration is read while Qt connects.
+    std::thread fontConfiguration = bare ? std::thread() : toolkit::TLabel::readFontConfigurationAhead();
+    QApplication app(argc, argv);
+    if (fontConfiguration.joinable())
+        fontConfiguration.join();
+    FirstPaint probe;
     toolkit::RealClock clock;
     std::unique_ptr<QWidget> window;
     if (bare) {
