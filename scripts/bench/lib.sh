@@ -20,10 +20,14 @@ bench_display() {
     trap stop_xserver EXIT
     export DISPLAY=$TIDYGLOW_X_DISPLAY
   fi
+  # The media files go to $XDG_RUNTIME_DIR, which a desktop session keeps in memory (tmpfs);
+  # so does this one where /dev/shm is at hand. On a disk, rewriting the nine files costs what
+  # the disk is busy with (measured here: 2 to 38 ms), which is no figure of the program's.
   if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ]; then
-    XDG_RUNTIME_DIR=$(mktemp -d)
+    XDG_RUNTIME_DIR=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
     export XDG_RUNTIME_DIR
   fi
+  echo "Media files in $XDG_RUNTIME_DIR ($(df --output=fstype "$XDG_RUNTIME_DIR" | tail -n 1))" >&2
   unset QT_QPA_PLATFORM
 }
 
