@@ -20,7 +20,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <dirent.h>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -331,6 +330,7 @@ public:
     {
         std::lock_guard lock(mutex_);
         played_.push_back(path);
+        player_ = gettid();
         changed_.notify_all();
         return Outcome::Playing;
     }
@@ -359,12 +359,20 @@ public:
         return played_;
     }
 
+    // The kernel's id of the thread that played the last sound.
+    pid_t player()
+    {
+        std::lock_guard lock(mutex_);
+        return player_;
+    }
+
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
     bool inOpen_ = false;
     bool gateOpen_ = false;
     Strings played_;
+    pid_t player_ = 0;
 };
 
 } // namespace
@@ -390,16 +398,10 @@ TEST(SoundQueue, ASlowServerNeverHoldsUpTheCaller)
 
 namespace {
 
-// How many threads the process has, as the kernel counts them.
-std::size_t threadCount()
+// Whether the process still has the thread with this kernel id.
+bool threadAlive(pid_t thread)
 {
-    std::size_t n = 0;
-    if (DIR* d = opendir("/proc/self/task")) {
-        while (const dirent* e = readdir(d))
-            n += e->d_name[0] != '.' ? 1 : 0;
-        closedir(d);
-    }
-    return n;
+    return access(("/proc/self/task/" + std::to_string(thread)).c_str(), F_OK) == 0;
 }
 
 // Polls until `done`, with a deadline only so that a fault fails instead of hanging.
@@ -426,13 +428,14 @@ TEST(SoundQueue, ItsThreadEndsOnceTheSoundIsHandedOverAndTheNextSoundStartsAnoth
     gated.openGate();
     platform::posix::SoundQueue queue(std::make_unique<SoundPlayer>(
         std::move(output), [] { return SoundPlayer::TimePoint{}; }));
-    const std::size_t idle = threadCount();
     EXPECT_FALSE(queue.busy()) << "no thread before the first sound";
     for (const Strings& played : {Strings{"a.wav"}, Strings{"a.wav", "b.wav"}}) {
         queue.play(played.back());
         EXPECT_EQ(gated.waitForPlayed(played.size()), played);
-        EXPECT_TRUE(eventually([&] { return !queue.busy() && threadCount() == idle; }))
-            << "threads: " << threadCount() << ", idle: " << idle;
+        const pid_t player = gated.player();
+        EXPECT_NE(player, gettid()) << "played on a thread of the queue's own";
+        EXPECT_TRUE(eventually([&] { return !queue.busy() && !threadAlive(player); }))
+            << "the thread that played " << played.back() << " is still there";
     }
 }
 
