@@ -7,7 +7,7 @@
 # (goal: no processor time, no wake-up) and the threads then.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-runs=${RUNS:-5}
+runs=${RUNS:-7}
 bench_build tidyglow bench_bare_window bench_qmovie bench_session
 bench_display
 work=$(mktemp -d)
