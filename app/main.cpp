@@ -1,15 +1,18 @@
 // Process entry: the application object, the window, the message loop and the exit code.
 #include "assets/assets.h"
 #include "main/appform.h"
+#include "toolkit/label.h"
 #include "toolkit/messagedialog.h"
 #include "toolkit/realclock.h"
 
 #include <QApplication>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -55,6 +58,8 @@ int main(int argc, char** argv)
         std::fputs(kNoDisplay, stderr);
         return 1;
     }
+    // Read while the application object connects to the display (see TLabel).
+    std::thread fontConfiguration = toolkit::TLabel::readFontConfigurationAhead();
     // The program reads no command line: Qt sees only the program's name, so options meant for
     // Qt (-platform, -qwindowgeometry, -style, ...) change nothing.
     int qtArgc = argc > 0 ? 1 : 0;
@@ -72,13 +77,20 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tidyglow"));
     // Names the installed desktop entry, so that task bars show its name and icon for the window.
     QGuiApplication::setDesktopFileName(QStringLiteral(TIDYGLOW_APP_ID));
-    QApplication::setWindowIcon(assets::programIcon());
+    // Qt lends some drawing (translucent text) to the threads of its pool, which otherwise stay
+    // 30 s after their last job: they end once they have had nothing to do for a second.
+    QThreadPool::globalInstance()->setExpiryTimeout(1000);
 
+    if (fontConfiguration.joinable())
+        fontConfiguration.join();
     toolkit::RealClock clock;
     std::unique_ptr<tidyglow::TAppForm> form;
     try {
+        // The window gives the program's icon to the window manager once its first frame is up
+        // (decoding its eight sizes would hold that frame up).
         form = std::make_unique<tidyglow::TAppForm>(clock, tidyglow::AppFormServices::system());
     } catch (const std::exception& error) {
+        QApplication::setWindowIcon(assets::programIcon());
         toolkit::showApplicationError(QString::fromUtf8(error.what()));
         return 1;
     }

@@ -11,6 +11,10 @@
 #include "platform/tempfolder.h"
 #include "versioninfo/versioninfo.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
 #include <random>
 
 namespace tidyglow {
@@ -42,6 +46,30 @@ TAppForm::TAppForm(Clock& clock, AppFormServices services)
     FormResize();
     OnResize = [this] { FormResize(); };
     OnClose = [this] { m_gate->shut(); };
+    installEventFilter(&m_firstPaint);
+}
+
+// Once the first frame is on the screen, what it did not need is made ready while the window
+// waits for its first step: the program's icon for the window manager (and the message boxes),
+// the hidden sidebar's pictograms, the gauge (needed at 5 s) and the completion animation
+// (needed at the first repair's verdict). The pictures and animations would also be made on
+// first use, so nothing depends on this having run.
+bool TAppForm::FirstPaint::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint) {
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, watched, [form = static_cast<TAppForm*>(watched)] { form->prepareUnseen(); });
+    }
+    return false;
+}
+
+void TAppForm::prepareUnseen()
+{
+    QApplication::setWindowIcon(assets::programIcon());
+    for (const TImage* pictogram : {Image3, Image7, Image5, Image4, Image6})
+        pictogram->prepare();
+    SkAnimatedImageGauge->prepare();
+    SkAnimatedImageComplete->prepare();
 }
 
 TAppForm::~TAppForm()

@@ -259,8 +259,16 @@ private:
     // returns false when the list (or its first 1000 entries) is done.
     bool showListEntry(const TStringList& list, const QString& prefix);
 
+    // Watches for the window's first paint, then has prepareUnseen run.
+    class FirstPaint : public QObject {
+    public:
+        bool eventFilter(QObject* watched, QEvent* event) override;
+    };
+    void prepareUnseen();
+
     Clock& m_clock;
     AppFormServices m_services;
+    FirstPaint m_firstPaint;
     QString m_tempPath;
     std::shared_ptr<DeliveryGate> m_gate;
 

@@ -115,7 +115,9 @@ void TAppForm::createSidebar()
         image->setHeight(64);
         image->setMargins({32, 8, 32, 0});
         image->setAlign(TAlignLayout::Top);
-        image->setBitmap(picture(pictureName));
+        // The sidebar is hidden until the first verdict: its pictograms are drawn from their
+        // files when first needed, or once the window has first been painted.
+        image->setBitmapSource([pictureName] { return picture(pictureName); });
         caption = label(r, labelName, 16, kWhite, Qt::AlignHCenter);
         caption->setMargins({0, 0, 0, 8});
         caption->setAlign(TAlignLayout::Top);

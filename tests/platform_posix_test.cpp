@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <fstream>
 #include <mutex>
+#include <thread>
 
 using Strings = std::vector<std::string>;
 using platform::posix::SoundPlayer;
@@ -329,6 +330,7 @@ public:
     {
         std::lock_guard lock(mutex_);
         played_.push_back(path);
+        player_ = gettid();
         changed_.notify_all();
         return Outcome::Playing;
     }
@@ -357,12 +359,20 @@ public:
         return played_;
     }
 
+    // The kernel's id of the thread that played the last sound.
+    pid_t player()
+    {
+        std::lock_guard lock(mutex_);
+        return player_;
+    }
+
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
     bool inOpen_ = false;
     bool gateOpen_ = false;
     Strings played_;
+    pid_t player_ = 0;
 };
 
 } // namespace
@@ -383,6 +393,49 @@ TEST(SoundQueue, ASlowServerNeverHoldsUpTheCaller)
         EXPECT_TRUE(gated.stillInOpen()) << "the calls returned while the server kept the connection waiting";
         gated.openGate();
         EXPECT_EQ(gated.waitForPlayed(2), (Strings{"first.wav", "third.wav"}));
+    }
+}
+
+namespace {
+
+// Whether the process still has the thread with this kernel id.
+bool threadAlive(pid_t thread)
+{
+    return access(("/proc/self/task/" + std::to_string(thread)).c_str(), F_OK) == 0;
+}
+
+// Polls until `done`, with a deadline only so that a fault fails instead of hanging.
+template <typename F>
+bool eventually(F done)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+} // namespace
+
+// The queue's thread works only while sounds are handed over: once the output has the sound,
+// the thread ends, so an idle program keeps none; the next sound starts a new one.
+TEST(SoundQueue, ItsThreadEndsOnceTheSoundIsHandedOverAndTheNextSoundStartsAnother)
+{
+    auto output = std::make_unique<GatedOutput>();
+    GatedOutput& gated = *output;
+    gated.openGate();
+    platform::posix::SoundQueue queue(std::make_unique<SoundPlayer>(
+        std::move(output), [] { return SoundPlayer::TimePoint{}; }));
+    EXPECT_FALSE(queue.busy()) << "no thread before the first sound";
+    for (const Strings& played : {Strings{"a.wav"}, Strings{"a.wav", "b.wav"}}) {
+        queue.play(played.back());
+        EXPECT_EQ(gated.waitForPlayed(played.size()), played);
+        const pid_t player = gated.player();
+        EXPECT_NE(player, gettid()) << "played on a thread of the queue's own";
+        EXPECT_TRUE(eventually([&] { return !queue.busy() && !threadAlive(player); }))
+            << "the thread that played " << played.back() << " is still there";
     }
 }
 

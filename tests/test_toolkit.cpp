@@ -11,6 +11,8 @@
 #include "toolkit/timer.h"
 
 #include <QFile>
+#include <QImageReader>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtMath>
 
@@ -287,6 +289,82 @@ TEST_F(GifPlayerTest, MissingEmptyOrCorruptFilesLeaveThePictureAsItWas)
     }
     clock.advance(30);
     EXPECT_EQ(shown(), 0xFF00FF00u); // still playing the old frames
+}
+
+// Frames kept packed and unpacked for show are Qt's own decoded frames, premultiplied, pixel
+// for pixel: over a whole cycle of a real asset (transparency, local colour tables) and again
+// in the second cycle, which plays the frames kept from the first.
+TEST_F(GifPlayerTest, ShowsEachFrameExactlyAsQtDecodesIt)
+{
+    const QString pie = QStringLiteral(TIDYGLOW_TEST_DATA "/../../assets/media/PIE.gif");
+    QImageReader reader(pie, "gif");
+    std::vector<QImage> expected;
+    for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read())
+        expected.push_back(frame.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    ASSERT_EQ(expected.size(), 92u);
+    player.setImage(image);
+    player.LoadFromFile(pie);
+    player.Play();
+    const QImage held = image->Bitmap(); // a copy held elsewhere keeps its pixels
+    for (std::size_t shown = 0; shown < expected.size() + 5; ++shown) {
+        const QImage& want = expected[shown % expected.size()];
+        ASSERT_EQ(image->Bitmap().format(), QImage::Format_ARGB32_Premultiplied);
+        ASSERT_TRUE(image->Bitmap() == want) << "frame " << shown;
+        clock.advance(30);
+    }
+    EXPECT_TRUE(held == expected[0]);
+}
+
+// An unscaled picture at a fractional place, as the GIF box stands, is drawn as a plain copy at
+// the nearest device pixel: the same pixels as Qt's smoothed drawing of it, whatever the place,
+// opacity and area redrawn.
+TEST(Images, AnUnscaledPictureAtAFractionalPlaceDrawsAsQtSmoothsIt)
+{
+    QImage bitmap(40, 30, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x < bitmap.width(); ++x) {
+            const int a = (x * 37 + y * 11) % 256;
+            bitmap.setPixel(x, y, qPremultiply(qRgba((x * 53) % 256, (y * 97) % 256, (x * y) % 256, a)));
+        }
+    struct Case {
+        QPointF parent, place;
+        float opacity;
+        QRect redrawn;
+    };
+    const Case cases[] = {
+        {{0, 32}, {261.5f, 124.8f}, 1.0f, {0, 0, 400, 300}},
+        {{128, 32}, {7.5f, 3.25f}, 1.0f, {140, 40, 20, 20}},
+        {{0.25f, 0.5f}, {10.25f, 3.75f}, 0.6561f, {0, 0, 400, 300}},
+    };
+    for (const Case& c : cases) {
+        TControl root(nullptr, "root");
+        root.setSize(400, 300);
+        auto* panel = new TControl(&root, "panel");
+        panel->setBounds(static_cast<float>(c.parent.x()), static_cast<float>(c.parent.y()), 300, 250);
+        panel->setOpacity(c.opacity);
+        auto* picture = new TImage(panel, "picture");
+        picture->setBounds(static_cast<float>(c.place.x()), static_cast<float>(c.place.y()), 40, 30);
+        picture->setBitmap(bitmap);
+
+        QImage drawn(400, 300, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(0xFF2F373F);
+        QImage smoothed = drawn;
+        {
+            QPainter painter(&drawn);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setClipRegion(QRegion(c.redrawn));
+            root.paintTree(painter);
+        }
+        {
+            QPainter painter(&smoothed);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.setClipRegion(QRegion(c.redrawn));
+            painter.setOpacity(c.opacity);
+            painter.drawImage(QRectF(c.parent + c.place, QSizeF(40, 30)), bitmap);
+        }
+        EXPECT_TRUE(drawn == smoothed) << c.place.x() << "," << c.place.y();
+    }
 }
 
 // Angle of the red needle in degrees clockwise from straight up, seen from its hub.

@@ -1,6 +1,7 @@
 #include "toolkit/animatedimage.h"
 
 #include "toolkit/image.h"
+#include "toolkit/paintclip.h"
 
 #include <QPainter>
 #include <QPaintDevice>
@@ -23,12 +24,27 @@ TSkAnimatedImage::~TSkAnimatedImage() = default;
 void TSkAnimatedImage::setData(const QByteArray& json)
 {
     m_alarm.stop();
-    // Each control keeps its own model; an empty key keeps the data out of rlottie's shared cache.
-    m_animation = json.isEmpty() ? nullptr
-                                 : rlottie::Animation::loadFromData(json.toStdString(), std::string(), std::string(), false);
+    m_animation = nullptr;
+    m_pendingData = json;
     m_frame = 0;
     m_cacheFrame = -1;
     Repaint();
+}
+
+void TSkAnimatedImage::prepare() const
+{
+    if (m_pendingData.isEmpty())
+        return;
+    const std::string json = m_pendingData.toStdString();
+    m_pendingData.clear();
+    // Each control keeps its own model; an empty key keeps the data out of rlottie's shared cache.
+    m_animation = rlottie::Animation::loadFromData(json, std::string(), std::string(), false);
+}
+
+rlottie::Animation* TSkAnimatedImage::animation() const
+{
+    prepare();
+    return m_animation.get();
 }
 
 void TSkAnimatedImage::setStopProgress(double progress)
@@ -38,12 +54,12 @@ void TSkAnimatedImage::setStopProgress(double progress)
 
 std::int64_t TSkAnimatedImage::totalFrames() const
 {
-    return m_animation ? static_cast<std::int64_t>(m_animation->totalFrame()) : 0;
+    return animation() ? static_cast<std::int64_t>(animation()->totalFrame()) : 0;
 }
 
 double TSkAnimatedImage::frameRate() const
 {
-    return m_animation ? m_animation->frameRate() : 0.0;
+    return animation() ? animation()->frameRate() : 0.0;
 }
 
 void TSkAnimatedImage::Start()
@@ -51,7 +67,7 @@ void TSkAnimatedImage::Start()
     m_alarm.stop();
     m_frame = 0;
     Repaint();
-    if (!m_animation)
+    if (!animation())
         return;
     m_startTime = m_clock.now();
     m_stopFrame = std::llround(static_cast<double>(totalFrames()) * m_stopProgress);
@@ -91,7 +107,7 @@ QImage TSkAnimatedImage::renderFrame(std::int64_t frame, QSize pixelSize) const
 {
     QImage image(pixelSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    if (!m_animation || pixelSize.isEmpty())
+    if (!animation() || pixelSize.isEmpty())
         return image;
     // rlottie draws the last frame for anything past it; frame numbers run 0 ... total - 1.
     const auto last = std::max<std::int64_t>(0, totalFrames() - 1);
@@ -105,7 +121,7 @@ QImage TSkAnimatedImage::renderFrame(std::int64_t frame, QSize pixelSize) const
 
 void TSkAnimatedImage::paint(QPainter& painter) const
 {
-    if (!m_animation)
+    if ((!m_animation && m_pendingData.isEmpty()) || outsideClip(painter, localRect()) || !animation())
         return;
     std::size_t w = 0, h = 0;
     m_animation->size(w, h);

@@ -22,9 +22,12 @@ public:
     TSkAnimatedImage(TControl* parent, QString name, Clock& clock);
     ~TSkAnimatedImage() override;
 
-    // Lottie JSON text; data that does not parse draws nothing.
+    // Lottie JSON text; data that does not parse draws nothing. It is parsed when first needed
+    // (started, drawn or asked about) or by prepare(), so an animation not seen at first costs
+    // nothing before the window shows.
     void setData(const QByteArray& json);
-    bool hasAnimation() const { return m_animation != nullptr; }
+    void prepare() const;
+    bool hasAnimation() const { return animation() != nullptr; }
     bool Loop() const { return m_loop; }
     void setLoop(bool loop) { m_loop = loop; }
     double StopProgress() const { return m_stopProgress; }
@@ -46,10 +49,12 @@ protected:
 private:
     void step();
     std::int64_t frameAt(std::int64_t elapsedMs) const;
+    rlottie::Animation* animation() const;
 
     Clock& m_clock;
     ClockTimer m_alarm;
-    std::unique_ptr<rlottie::Animation> m_animation;
+    mutable std::unique_ptr<rlottie::Animation> m_animation;
+    mutable QByteArray m_pendingData; // set, not parsed yet
     bool m_loop = false;
     double m_stopProgress = 1.0;
     std::int64_t m_startTime = 0;

@@ -4,6 +4,8 @@
 
 #include <QImageReader>
 
+#include <algorithm>
+
 namespace toolkit {
 
 TGifPlayer::TGifPlayer(Clock& clock) : m_alarm(clock, [this] { advance(); }) {}
@@ -15,25 +17,61 @@ int TGifPlayer::effectiveDelay(int delayMs)
     return delayMs < 3 ? 3 : delayMs;
 }
 
-namespace {
-
-// Premultiplied frames draw without a conversion on every paint.
-QImage decoded(QImageReader& reader)
+TGifPlayer::Frame TGifPlayer::pack(const QImage& decoded, int delay)
 {
-    const QImage image = reader.read();
-    return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // The reader gives 32-bit frames; anything else goes through Qt's own conversion first.
+    QImage converted;
+    const QImage* image = &decoded;
+    QImage::Format format = decoded.format();
+    if (format != QImage::Format_ARGB32 && format != QImage::Format_RGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied) {
+        converted = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        image = &converted;
+        format = converted.format();
+    }
+    // Premultiplied frames draw without a conversion on every paint; RGB32 is opaque.
+    const auto premultiplied = [format](QRgb p) -> QRgb {
+        if (format == QImage::Format_RGB32)
+            return p | 0xFF000000u;
+        if (format == QImage::Format_ARGB32)
+            return qAlpha(p) == 255 ? p : qAlpha(p) == 0 ? 0 : qPremultiply(p);
+        return p;
+    };
+    // Runs are gathered in one buffer kept from frame to frame, then copied at their exact size.
+    // Equal stored pixels make equal premultiplied ones, so each run is converted once.
+    static thread_local std::vector<quint32> runs;
+    runs.clear();
+    for (int y = 0; y < image->height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(image->constScanLine(y));
+        const QRgb* const end = p + image->width();
+        while (p < end) {
+            const QRgb* q = p + 1;
+            while (q < end && *q == *p)
+                ++q;
+            const auto count = static_cast<quint32>(q - p);
+            const QRgb pixel = premultiplied(*p);
+            if (!runs.empty() && runs.back() == pixel)
+                runs[runs.size() - 2] += count; // the run goes on from the row before
+            else
+                runs.insert(runs.end(), {count, pixel});
+            p = q;
+        }
+    }
+    return Frame{std::vector<quint32>(runs.begin(), runs.end()), image->size(), delay};
 }
-
-} // namespace
 
 void TGifPlayer::LoadFromFile(const QString& AFileName)
 {
     auto reader = std::make_unique<QImageReader>(AFileName, "gif");
-    const QImage first = decoded(*reader);
-    if (first.isNull())
-        return;
+    Frame first;
+    {
+        const QImage image = reader->read();
+        if (image.isNull())
+            return;
+        first = pack(image, effectiveDelay(reader->nextImageDelay()));
+    } // the reader's own picture is no longer shared, so its next frame goes into it in place
     m_frames.clear();
-    m_frames.push_back({first, effectiveDelay(reader->nextImageDelay())});
+    m_frames.push_back(std::move(first));
     m_reader = reader->canRead() ? std::move(reader) : nullptr;
     m_fileName = AFileName;
     m_index = 0;
@@ -59,20 +97,40 @@ void TGifPlayer::stop()
 
 void TGifPlayer::show()
 {
-    if (m_image)
-        m_image->setBitmap(m_frames[static_cast<std::size_t>(m_index)].image);
+    if (!m_image)
+        return;
+    const Frame& frame = m_frames[static_cast<std::size_t>(m_index)];
+    QImage& picture = m_pictures[m_nextPicture];
+    m_nextPicture = 1 - m_nextPicture;
+    if (picture.size() != frame.size)
+        picture = QImage(frame.size, QImage::Format_ARGB32_Premultiplied);
+    // bits() copies the picture first should anyone else still hold it. 32-bit rows follow each
+    // other without padding, so the runs fill the picture from its first pixel to its last.
+    auto* out = reinterpret_cast<quint32*>(picture.bits());
+    const quint32* const end = out + picture.sizeInBytes() / 4;
+    for (std::size_t i = 0; i + 1 < frame.runs.size() && out < end; i += 2) {
+        const auto n = std::min<qsizetype>(frame.runs[i], end - out);
+        std::fill_n(out, n, frame.runs[i + 1]);
+        out += n;
+    }
+    m_image->setBitmap(picture);
 }
 
 bool TGifPlayer::decodeNext()
 {
     if (!m_reader)
         return false;
-    const QImage image = decoded(*m_reader);
-    if (!image.isNull())
-        m_frames.push_back({image, effectiveDelay(m_reader->nextImageDelay())});
-    if (image.isNull() || !m_reader->canRead())
+    bool decoded = false;
+    {
+        const QImage image = m_reader->read();
+        if (!image.isNull()) {
+            m_frames.push_back(pack(image, effectiveDelay(m_reader->nextImageDelay())));
+            decoded = true;
+        }
+    } // canRead() decodes ahead into the reader's picture: in place once nobody shares it
+    if (!decoded || !m_reader->canRead())
         m_reader.reset();
-    return !image.isNull();
+    return decoded;
 }
 
 void TGifPlayer::advance()

@@ -16,7 +16,10 @@ class TImage;
 // Plays a GIF file in a TImage, looping for ever whatever loop count the file holds.
 // `LoadFromFile`, `Play` and `stop` are spelt as the window's design calls them; the rest is ours. Every frame
 // is decoded once: the first when the file is loaded, each later one when it is first due, so
-// that loading a long animation does not hold up the window.
+// that loading a long animation does not hold up the window. Decoded frames are kept as runs of
+// equal premultiplied pixels (a GIF frame is mostly flat colour and transparency), a few kB
+// each instead of 160 kB for a 200 x 200 frame; the frame on show is unpacked into one of two
+// pictures that take turns, so playing allocates no memory once the first cycle is decoded.
 class TGifPlayer {
 public:
     explicit TGifPlayer(Clock& clock);
@@ -43,9 +46,12 @@ public:
 
 private:
     struct Frame {
-        QImage image;
+        // Pairs of (count, premultiplied ARGB pixel), row after row.
+        std::vector<quint32> runs;
+        QSize size;
         int delay;
     };
+    static Frame pack(const QImage& image, int delay);
     void show();
     void advance();
     // Decodes the next frame of the file; false once there is none.
@@ -54,6 +60,10 @@ private:
     ClockTimer m_alarm;
     TImage* m_image = nullptr;
     std::vector<Frame> m_frames;
+    // The two pictures the frames on show are unpacked into, in turn: the one the image holds
+    // is never written while it holds it.
+    QImage m_pictures[2];
+    int m_nextPicture = 0;
     std::unique_ptr<QImageReader> m_reader; // the frames not yet decoded; null once all are
     QString m_fileName;
     int m_index = 0;

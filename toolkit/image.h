@@ -3,6 +3,8 @@
 
 #include <QImage>
 
+#include <functional>
+
 namespace toolkit {
 
 // Shows a bitmap fitted into its box with the aspect ratio kept, centred. A bitmap that carries
@@ -10,8 +12,12 @@ namespace toolkit {
 class TImage : public TControl {
 public:
     using TControl::TControl;
-    const QImage& Bitmap() const { return m_bitmap; }
+    const QImage& Bitmap() const;
     void setBitmap(const QImage& bitmap);
+    // A bitmap made by `source` when it is first drawn or asked for, or by prepare(): a
+    // picture that is not seen at first costs nothing before the window shows.
+    void setBitmapSource(std::function<QImage()> source);
+    void prepare() const;
 
     // The box the bitmap is drawn in, in local coordinates.
     static QRectF fitRect(const QSizeF& picture, const QRectF& box);
@@ -20,7 +26,8 @@ protected:
     void paint(QPainter& painter) const override;
 
 private:
-    QImage m_bitmap;
+    mutable QImage m_bitmap;
+    mutable std::function<QImage()> m_source;
 };
 
 } // namespace toolkit

@@ -1,10 +1,17 @@
 #include "toolkit/label.h"
 
+#include "toolkit/paintclip.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextOption>
 
 #include <cmath>
+#include <system_error>
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+#include <dlfcn.h>
+#endif
 
 namespace toolkit {
 
@@ -17,6 +24,21 @@ QStringList TLabel::fontFamilies()
 {
     // Segoe UI where the system has it; Open Sans, close to it in metrics, everywhere else.
     return {QStringLiteral("Segoe UI"), QStringLiteral("Open Sans")};
+}
+
+std::thread TLabel::readFontConfigurationAhead()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // fontconfig comes with Qt's GUI library; its initialisation may run on any thread, and a
+    // second call (Qt's own) returns at once once it is done.
+    if (auto* init = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "FcInit"))) {
+        try {
+            return std::thread(init);
+        } catch (const std::system_error&) {
+        }
+    }
+#endif
+    return {};
 }
 
 QFont TLabel::font() const
@@ -102,7 +124,7 @@ void TLabel::fitToText()
 
 void TLabel::paint(QPainter& painter) const
 {
-    if (m_text.isEmpty() || Width() <= 0)
+    if (m_text.isEmpty() || Width() <= 0 || outsideClip(painter, localRect()))
         return;
     painter.setFont(font());
     painter.setPen(QColor::fromRgba(m_color));

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QFont>
 
+#include <thread>
+
 namespace toolkit {
 
 // A text label, word-wrapped and vertically centred, with automatic size: docked top or bottom
@@ -28,6 +30,11 @@ public:
 
     // The font families every label asks for, first match wins.
     static QStringList fontFamilies();
+    // The first text measured waits for the system's font configuration to be read (some 60
+    // files), which takes about as long as connecting to the display. This starts reading it
+    // on a thread of its own, to be joined before the first label is made; Qt then finds it
+    // ready. An empty thread where there is no such configuration or no thread to be had.
+    static std::thread readFontConfigurationAhead();
 
 protected:
     void paint(QPainter& painter) const override;

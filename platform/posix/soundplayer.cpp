@@ -36,14 +36,7 @@ void SoundPlayer::play(const std::string& path)
     }
 }
 
-SoundQueue::SoundQueue(std::unique_ptr<SoundPlayer> player) : player_(std::move(player))
-{
-    try {
-        thread_ = std::thread([this] { run(); });
-    } catch (const std::system_error&) {
-        // No thread to be had: sounds are silent.
-    }
-}
+SoundQueue::SoundQueue(std::unique_ptr<SoundPlayer> player) : player_(std::move(player)) {}
 
 SoundQueue::~SoundQueue()
 {
@@ -51,33 +44,49 @@ SoundQueue::~SoundQueue()
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    wake_.notify_one();
     if (thread_.joinable())
         thread_.join();
 }
 
 void SoundQueue::play(std::string path)
 {
+    std::thread ended;
     {
         std::lock_guard lock(mutex_);
         waiting_ = std::move(path);
+        if (running_ || stopping_)
+            return;
+        // The last thread has given up the queue and is returning: it is joined below, which
+        // takes no longer than its return.
+        ended = std::move(thread_);
+        try {
+            thread_ = std::thread([this] { run(); });
+            running_ = true;
+        } catch (const std::system_error&) {
+            waiting_.reset(); // no thread to be had: the sound is silent
+        }
     }
-    wake_.notify_one();
+    if (ended.joinable())
+        ended.join();
+}
+
+bool SoundQueue::busy()
+{
+    std::lock_guard lock(mutex_);
+    return running_;
 }
 
 void SoundQueue::run()
 {
     std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || waiting_; });
-        if (stopping_)
-            return;
+    while (waiting_ && !stopping_) {
         const std::string path = std::move(*waiting_);
         waiting_.reset();
         lock.unlock();
         player_->play(path);
         lock.lock();
     }
+    running_ = false;
 }
 
 } // namespace platform::posix

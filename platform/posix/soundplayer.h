@@ -1,6 +1,5 @@
 #pragma once
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -59,27 +58,31 @@ private:
 
 // Runs a SoundPlayer on a thread of its own, so that a sound server that is slow to answer, or
 // hangs, never holds up the caller (the window): play() hands the path over and returns at once.
-// Only the newest waiting sound is kept, as a new sound cuts off the one before anyway.
+// Only the newest waiting sound is kept, as a new sound cuts off the one before anyway. The
+// thread exists only while it has work: a sound starts it, and it ends once no sound waits
+// (the output plays in the background by itself), so an idle program keeps no thread for sound.
 class SoundQueue {
 public:
     explicit SoundQueue(std::unique_ptr<SoundPlayer> player);
-    // Waits for the sound being handed to the output, if any, and ends the thread. The program's
-    // own queue is never destroyed, so that the process can end while a server hangs.
+    // Waits for the sound being handed to the output, if any, and for the thread's end. The
+    // program's own queue is never destroyed, so that the process can end while a server hangs.
     ~SoundQueue();
     SoundQueue(const SoundQueue&) = delete;
     SoundQueue& operator=(const SoundQueue&) = delete;
 
     void play(std::string path);
+    // Whether the thread is at work (handing sounds over, or about to end).
+    bool busy();
 
 private:
     void run();
 
     std::unique_ptr<SoundPlayer> player_;
     std::mutex mutex_;
-    std::condition_variable wake_;
     std::optional<std::string> waiting_;
+    bool running_ = false; // a thread runs and will look at waiting_ before it ends
     bool stopping_ = false;
-    std::thread thread_; // last: starts once everything above is there
+    std::thread thread_; // the running thread, or the last one, which has ended or is ending
 };
 
 } // namespace platform::posix

@@ -1,16 +1,18 @@
 // Benchmark: time from the start of main() to the end of the window's first paint, for the
 // program's window and for a bare frameless Qt window of the same size. Not a test; run it with
 // scripts/bench/first-paint.sh, which repeats it and prints the medians.
+#include "barewindow.h"
 #include "main/appform.h"
+#include "toolkit/label.h"
 #include "toolkit/realclock.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPainter>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -35,34 +37,22 @@ private:
     bool m_done = false;
 };
 
-class BareWindow : public QWidget {
-public:
-    BareWindow()
-    {
-        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-        setAttribute(Qt::WA_TranslucentBackground);
-        resize(723, 544);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), QColor(0x2F, 0x37, 0x3F));
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     sinceStart.start();
-    QApplication app(argc, argv);
-    FirstPaint probe;
     const bool bare = argc > 1 && std::strcmp(argv[1], "bare") == 0;
+    // The program's own start-up order: the font configuration is read while Qt connects.
+    std::thread fontConfiguration = bare ? std::thread() : toolkit::TLabel::readFontConfigurationAhead();
+    QApplication app(argc, argv);
+    if (fontConfiguration.joinable())
+        fontConfiguration.join();
+    FirstPaint probe;
     toolkit::RealClock clock;
     std::unique_ptr<QWidget> window;
     if (bare) {
-        window = std::make_unique<BareWindow>();
+        window = std::make_unique<bench::BareWindow>();
     } else {
         auto services = tidyglow::AppFormServices::system();
         services.startCollectors = nullptr;

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# From starting the program to its window's fill colour showing on the screen, against a bare
+# frameless Qt window of the same size (bench_bare_window), both watched on the screen by
+# bench_session in interleaved runs. Goal: at most 1.25 times the bare window.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+runs=${RUNS:-15}
+bench_build tidyglow bench_bare_window bench_session
+bench_display
+work=$(mktemp -d)
+for _ in $(seq "$runs"); do
+  "$BUILD/tests/bench_session" "$BUILD/app/tidyglow" >>"$work/ours"
+  "$BUILD/tests/bench_session" "$BUILD/tests/bench_bare_window" >>"$work/base"
+done
+field "$work/ours" fill_ms >"$work/ours.ms"
+field "$work/base" fill_ms >"$work/base.ms"
+report "start -> the window's fill on screen" ms 1.25 "$work/ours.ms" "$work/base.ms" "bare window"
+rm -rf "$work"
