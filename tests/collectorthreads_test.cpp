@@ -8,9 +8,18 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -35,7 +44,31 @@ struct Mailbox {
     }
 };
 
+// The calling thread's scheduling priority; larger runs first.
+int threadPriority()
+{
+#ifdef _WIN32
+    return GetThreadPriority(GetCurrentThread());
+#else
+    return -getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+#endif
+}
+
 } // namespace
+
+TEST(CollectorThreads, GiveWayToTheThreadThatStartsThem)
+{
+    struct Probe final : TThread {
+        explicit Probe(std::shared_ptr<std::promise<int>> promise) : seen(std::move(promise)) {}
+        void Execute() override { seen->set_value(threadPriority()); }
+        std::shared_ptr<std::promise<int>> seen;
+    };
+    auto seen = std::make_shared<std::promise<int>>();
+    std::future<int> priority = seen->get_future();
+    TThread::Start(std::make_unique<Probe>(seen));
+    ASSERT_EQ(priority.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_LT(priority.get(), threadPriority());
+}
 
 TEST(CollectorThreads, BothCollectorsHandOverWhatTheirWalkFinds)
 {
