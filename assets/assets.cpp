@@ -3,6 +3,8 @@
 #include "platform/files.h"
 #include "platform/tempfolder.h"
 
+#include <QImageReader>
+#include <QPixmap>
 #include <QResource>
 
 #include <array>
@@ -144,6 +146,19 @@ QByteArray completeLottie()
     return lottieText("LOTTIE_COMPLETE", "complete.json");
 }
 
+namespace {
+
+// Our pictures are all PNG, read as such: left to find a file's format, Qt loads every picture
+// plugin it has (GIF, ICO, JPEG with its library) to ask each whether it knows the file.
+QImage readPng(const QString& path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+} // namespace
+
 QImage picture(const QString& name, qreal devicePixelRatio)
 {
     ensureResources();
@@ -151,7 +166,7 @@ QImage picture(const QString& name, qreal devicePixelRatio)
     // Names are looked up as given; a name with a path in it finds nothing under pictures/.
     if (name.isEmpty() || name.contains('/'))
         return {};
-    QImage image(":/tidyglow/pictures/" + name + (twice ? "@2x.png" : ".png"));
+    QImage image = readPng(":/tidyglow/pictures/" + name + (twice ? "@2x.png" : ".png"));
     if (image.isNull())
         return {};
     image.setDevicePixelRatio(twice ? 2.0 : 1.0);
@@ -163,7 +178,7 @@ QIcon programIcon()
     ensureResources();
     QIcon icon;
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QString(":/tidyglow/icons/tidyglow-%1.png").arg(size), QSize(size, size));
+        icon.addPixmap(QPixmap::fromImage(readPng(QString(":/tidyglow/icons/tidyglow-%1.png").arg(size))));
     return icon;
 }
 

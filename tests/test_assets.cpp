@@ -658,14 +658,17 @@ TEST(Icons, TheIconGroupHoldsItsThirteenImages)
 
 TEST(Icons, DesktopIconsComeInTheUsualSizes)
 {
+    QList<QSize> sizes;
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const PngHeader h = pngHeader(committed(QString("icons/tidyglow-%1.png").arg(size)));
         EXPECT_TRUE(h.valid) << size;
         EXPECT_EQ(h.width, static_cast<uint32_t>(size));
         EXPECT_EQ(h.height, static_cast<uint32_t>(size));
         EXPECT_EQ(h.colourType, 6);
+        sizes.append(QSize(size, size));
     }
-    EXPECT_FALSE(assets::programIcon().availableSizes().isEmpty());
+    // The window manager is offered every size the program carries.
+    EXPECT_EQ(assets::programIcon().availableSizes(), sizes);
 }
 
 } // namespace
