@@ -31,3 +31,17 @@ count_pixels() { # x y w h condition
 geometry() { # -> x y w h of the window $wid
   xwininfo -id "$wid" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
 }
+ended() { ! kill -0 "$pid" 2>/dev/null; } # the program $pid has ended
+# Clicks the close button, the last of the title bar's strip of the window $wid (when there is
+# one), and checks that the program $pid ends within the given seconds with exit code 0.
+close_from_its_button() { # seconds
+  local x y code=255
+  if [ -n "$wid" ]; then
+    read -r x y _ _ <<<"$(geometry)"
+    xdotool mousemove $((x + 723 - 12)) $((y + 16)) click 1
+  fi
+  check "the close button ends the program" wait_for "$1" ended
+  ended && { wait "$pid"; code=$?; }
+  pid=""
+  check "exit code 0 (got $code)" [ "$code" -eq 0 ]
+}

@@ -56,16 +56,7 @@ pid=$!
 wid=""
 find_window() { wid=$(xdotool search --onlyvisible --name '^ZANDRIX - Tidyglow$' 2>/dev/null | head -n 1); [ -n "$wid" ]; }
 check "the installed program opens its window" wait_for 60 find_window
-if [ -n "$wid" ]; then
-  read -r x y <<<"$(xwininfo -id "$wid" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')"
-  xdotool mousemove $((x + 723 - 12)) $((y + 16)) click 1
-fi
-ended() { ! kill -0 "$pid" 2>/dev/null; }
-check "its close button ends it" wait_for 20 ended
-code=255
-ended && { wait "$pid"; code=$?; }
-pid=""
-check "exit code 0 (got $code)" [ "$code" -eq 0 ]
+close_from_its_button 20
 
 # The uninstaller copies itself to the temporary folder and goes on from there, so the first
 # process ends early; what it leaves is checked once the folder has gone.

@@ -63,13 +63,7 @@ check "RAM ends in a green verdict" wait_for 40 ram_verdict
 check "the yellow verdict is gone" [ "$(count_pixels $(band) "$yellow")" -eq 0 ]
 
 # Close from its own button, the last of the title bar's strip.
-xdotool mousemove $((x + 723 - 12)) $((y + 16)) click 1
-ended() { ! kill -0 "$pid" 2>/dev/null; }
-check "the close button ends the program" wait_for 20 ended
-code=255
-ended && { wait "$pid"; code=$?; }
-pid=""
-check "exit code 0 (got $code)" [ "$code" -eq 0 ]
+close_from_its_button 20
 for f in DISK.gif DOUBLE.gif GAMING.gif PIE.gif GEAR.gif STATUS.gif FOUND.wav FIXED.wav COMPLETE.wav; do
   check "$f in the temporary folder, equal to the committed file" \
     cmp -s "$temp/$f" "$(dirname "$0")/../../assets/media/$f"

@@ -131,7 +131,6 @@ read -r x y _ _ <<<"$(geometry)"
 check "the ring shows around Close" wait_for 5 pixel_is $((x + 723 - 21)) $((y + 16)) "255 255 255"
 shot keyboard-ring-close
 xdotool key space
-ended() { ! kill -0 "$pid" 2>/dev/null; }
 check "space on Close ends the program" wait_for 10 ended
 wait "$pid"; code=$?
 pid=""

@@ -34,7 +34,6 @@ check "the main window is never shown" [ -z "$(xdotool search --onlyvisible --na
 for f in DISK.gif DOUBLE.gif GAMING.gif; do check "$f was written before the failure" [ -s "$work/tidyglow/$f" ]; done
 for f in GEAR.gif STATUS.gif FOUND.wav FIXED.wav COMPLETE.wav; do check "$f was not written" [ ! -e "$work/tidyglow/$f" ]; done
 [ -n "$box" ] && xdotool windowactivate --sync "$box" key --clearmodifiers Return 2>/dev/null
-ended() { ! kill -0 "$pid" 2>/dev/null; }
 check "dismissing the box ends the program" wait_for 10 ended
 wait "$pid"; code=$?
 pid=""

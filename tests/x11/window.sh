@@ -84,13 +84,7 @@ check "the window comes back" wait_for 5 mapped
 sleep 0.3
 
 # Close from its button: the process ends with exit code 0.
-read -r x y _ _ <<<"$(geometry)"
-xdotool mousemove $((x + 723 - 12)) $((y + 16)) click 1
-ended() { ! kill -0 "$pid" 2>/dev/null; }
-check "the close button ends the program" wait_for 10 ended
-wait "$pid"; code=$?
-pid=""
-check "exit code 0 (got $code)" [ "$code" -eq 0 ]
+close_from_its_button 10
 for f in DISK.gif DOUBLE.gif GAMING.gif PIE.gif GEAR.gif STATUS.gif FOUND.wav FIXED.wav COMPLETE.wav; do
   check "$f stays in the temporary folder" [ -s "$work/tidyglow/$f" ]
 done
