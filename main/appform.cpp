@@ -51,9 +51,10 @@ TAppForm::TAppForm(Clock& clock, AppFormServices services)
 
 // Once the first frame is on the screen, what it did not need is made ready while the window
 // waits for its first step: the program's icon for the window manager (and the message boxes),
-// the hidden sidebar's pictograms, the gauge (needed at 5 s) and the completion animation
-// (needed at the first repair's verdict). The pictures and animations would also be made on
-// first use, so nothing depends on this having run.
+// the title bar buttons' pictures under the pointer, the hidden sidebar's pictograms, the
+// gauge (needed at 5 s), the completion animation (needed at the first repair's verdict) and
+// the fonts of the captions and the verdict line. All of it would also be made on first use,
+// so nothing depends on this having run.
 bool TAppForm::FirstPaint::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint) {
@@ -66,8 +67,12 @@ bool TAppForm::FirstPaint::eventFilter(QObject* watched, QEvent* event)
 void TAppForm::prepareUnseen()
 {
     QApplication::setWindowIcon(assets::programIcon());
+    ImageList24.prepare(); // the buttons' pictures under the pointer
     for (const TImage* pictogram : {Image3, Image7, Image5, Image4, Image6})
         pictogram->prepare();
+    // The captions share one size; the verdict line has its own.
+    Label1->prepare();
+    Label6->prepare();
     SkAnimatedImageGauge->prepare();
     SkAnimatedImageComplete->prepare();
 }

@@ -28,12 +28,17 @@ TRectangle* rectangle(TControl* parent, const char* name, QRgb fill, float opaci
     return r;
 }
 
-TLabel* label(TControl* parent, const char* name, float fontSize, QRgb color, Qt::Alignment align)
+void setTextStyle(TLabel* l, float fontSize, QRgb color, Qt::Alignment align)
 {
-    auto* l = make<TLabel>(parent, name);
     l->setFontSize(fontSize);
     l->setFontColor(color);
     l->setHorzAlign(align);
+}
+
+TLabel* label(TControl* parent, const char* name, float fontSize, QRgb color, Qt::Alignment align)
+{
+    auto* l = make<TLabel>(parent, name);
+    setTextStyle(l, fontSize, color, align);
     return l;
 }
 
@@ -63,14 +68,19 @@ void TAppForm::createTitleBar()
     Image2->setOpacity(0.9f);
     Image2->setWidth(32);
     Image2->setAlign(TAlignLayout::Left);
-    Image2->setBitmap(picture("emblem"));
+    // The title bar's pictures are decoded once the window has been asked to show (or when
+    // first drawn), while the window system maps it.
+    Image2->setBitmapSource([] { return picture("emblem"); });
     Rectangle7 = rectangle(Rectangle3, "Rectangle7", kTitleBarFill, 0.9f);
     Rectangle7->setWidth(96);
     Rectangle7->setAlign(TAlignLayout::Right);
-    Label7 = label(Rectangle3, "Label7", 20, kWhite, Qt::AlignLeft);
+    // Docked before its text is set: a label docked left takes its height from the bar, so
+    // its text is not measured (its font is first needed to draw it).
+    Label7 = make<TLabel>(Rectangle3, "Label7");
+    Label7->setAlign(TAlignLayout::Left);
+    setTextStyle(Label7, 20, kWhite, Qt::AlignLeft);
     Label7->setWidth(297);
     Label7->setMargins({5, 0, 0, 0});
-    Label7->setAlign(TAlignLayout::Left);
     Label7->setText(QStringLiteral("ZANDRIX - Tidyglow"));
 
     Rectangle8 = rectangle(Rectangle7, "Rectangle8", kTitleBarFill, 0.9f);
@@ -95,16 +105,19 @@ void TAppForm::createTitleBar()
     // By index: each button's picture at rest, then under the pointer; the About sign last.
     for (const char* name : {"close", "close-hover", "maximise", "maximise-hover", "minimise", "minimise-hover",
                              "restore", "restore-hover", "about"})
-        ImageList24.add(picture(name));
+        ImageList24.add([name] { return picture(name); });
 }
 
 void TAppForm::createSidebar()
 {
     // Five entries of a pictogram over a caption, each reacting as one: neither part takes the
     // mouse, so the entry gets every press and no enter or leave fires between its parts.
+    // Hidden until the first verdict (FormCreate hides it as well). Hidden before its entries
+    // are made, the captions are measured when it first shows, not before the first frame.
     Rectangle2 = rectangle(&root(), "Rectangle2", kSidebarFill);
     Rectangle2->setWidth(128);
     Rectangle2->setAlign(TAlignLayout::Left);
+    Rectangle2->setVisible(false);
     const auto entry = [this](const char* name, QRgb fill, const char* imageName, const char* pictureName,
                               const char* labelName, const char* text, TImage*& image, TLabel*& caption) {
         TRectangle* r = rectangle(Rectangle2, name, fill);

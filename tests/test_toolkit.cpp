@@ -5,6 +5,7 @@
 #include "toolkit/form.h"
 #include "toolkit/gifplayer.h"
 #include "toolkit/image.h"
+#include "toolkit/imagelist.h"
 #include "toolkit/label.h"
 #include "toolkit/manualclock.h"
 #include "toolkit/rectangle.h"
@@ -194,6 +195,85 @@ TEST(Labels, FreeLabelWrapsDownwardsAndDropsToZeroWidthWhenEmpty)
     docked->setText("Status");
     EXPECT_EQ(docked->Width(), 800);
     EXPECT_NEAR(docked->Height(), 22, 1);
+}
+
+TEST(Labels, TextIsMeasuredWhenItComesOnScreenOrItsSizeIsFirstNeeded)
+{
+    // The same labels measured at once, for reference.
+    TControl eager(nullptr, "eager");
+    eager.setSize(800, 600);
+    auto* reference = new TLabel(&eager, "reference");
+    reference->setFontSize(18);
+    reference->setBounds(10, 40, 200, 10);
+    reference->setText("a long line of words that cannot fit into two hundred units of width");
+
+    // A caption docked in a hidden panel takes its height when the panel shows.
+    TControl root(nullptr, "root");
+    root.setSize(800, 600);
+    auto* panel = new TRectangle(&root, "panel");
+    panel->setAlign(TAlignLayout::Top);
+    panel->setHeight(100);
+    panel->setVisible(false);
+    auto* caption = new TLabel(panel, "caption");
+    caption->setFontSize(16);
+    caption->setAlign(TAlignLayout::Top);
+    caption->setText("Status");
+    auto* below = new TRectangle(panel, "below");
+    below->setAlign(TAlignLayout::Top);
+    below->setHeight(10);
+    panel->setVisible(true);
+    EXPECT_NEAR(caption->Height(), 22, 1);
+    EXPECT_EQ(below->Y(), caption->Height()); // docking follows the measured height
+
+    // In a tree whose window is not shown yet, a free label's size is right whenever it is read.
+    root.setSizesDeferred(true);
+    auto* free = new TLabel(&root, "free");
+    free->setFontSize(18);
+    free->setBounds(10, 40, 200, 10);
+    free->setText("a long line of words that cannot fit into two hundred units of width");
+    EXPECT_EQ(free->Height(), reference->Height());
+    free->setText("one");
+    free->prepare();
+    EXPECT_GT(free->Height(), 18);
+    EXPECT_LT(free->Height(), reference->Height());
+}
+
+TEST(Controls, PicturesAreMadeOnceWhenFirstNeededAndPreparingSkipsHiddenControls)
+{
+    int made = 0;
+    const auto source = [&made] {
+        ++made;
+        QImage picture(4, 4, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        return picture;
+    };
+    TImageList list;
+    list.add(source);
+    list.add(source);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(list.picture(1).size(), QSize(4, 4));
+    EXPECT_EQ(list.picture(1).size(), QSize(4, 4));
+    EXPECT_EQ(made, 1);
+    list.prepare(5); // out of range: nothing
+    list.prepare();
+    EXPECT_EQ(made, 2);
+    EXPECT_TRUE(list.picture(-1).isNull());
+
+    made = 0;
+    TControl root(nullptr, "root");
+    root.setSize(100, 100);
+    auto* shown = new TImage(&root, "shown");
+    shown->setBitmapSource(source);
+    auto* hiddenPanel = new TRectangle(&root, "hiddenPanel");
+    hiddenPanel->setVisible(false);
+    auto* hidden = new TImage(hiddenPanel, "hidden");
+    hidden->setBitmapSource(source);
+    root.prepareShown();
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(shown->Bitmap().isNull());
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(hidden->Bitmap().isNull()); // asked for, it is made
+    EXPECT_EQ(made, 2);
 }
 
 class GifPlayerTest : public ::testing::Test {

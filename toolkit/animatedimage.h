@@ -26,7 +26,7 @@ public:
     // (started, drawn or asked about) or by prepare(), so an animation not seen at first costs
     // nothing before the window shows.
     void setData(const QByteArray& json);
-    void prepare() const;
+    void prepare() const override;
     bool hasAnimation() const { return animation() != nullptr; }
     bool Loop() const { return m_loop; }
     void setLoop(bool loop) { m_loop = loop; }

@@ -81,9 +81,36 @@ void TControl::setVisible(bool visible)
     if (visible == m_visible)
         return;
     m_visible = visible;
+    if (visible && isShown())
+        notifyShown();
     if (m_align != TAlignLayout::None)
         parentRealign();
     Repaint();
+}
+
+bool TControl::sizesDeferred() const
+{
+    const TControl* root = this;
+    while (root->m_parent)
+        root = root->m_parent;
+    return root->m_sizesDeferred;
+}
+
+void TControl::prepareShown() const
+{
+    if (!m_visible)
+        return;
+    prepare();
+    for (const auto& child : m_children)
+        child->prepareShown();
+}
+
+void TControl::notifyShown()
+{
+    becameShown();
+    for (const auto& child : m_children)
+        if (child->m_visible)
+            child->notifyShown();
 }
 
 void TControl::setOpacity(float opacity)
@@ -192,7 +219,7 @@ void TControl::paintTree(QPainter& painter) const
 TControl* TControl::controlAt(const QPointF& point)
 {
     // A control covers [0, width) x [0, height): its far edges belong to its neighbours.
-    const bool inside = point.x() >= 0 && point.x() < m_width && point.y() >= 0 && point.y() < m_height;
+    const bool inside = point.x() >= 0 && point.x() < Width() && point.y() >= 0 && point.y() < Height();
     if (!m_visible || !inside)
         return nullptr;
     for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {

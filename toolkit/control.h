@@ -41,8 +41,16 @@ public:
 
     float X() const { return m_x; }
     float Y() const { return m_y; }
-    float Width() const { return m_width; }
-    float Height() const { return m_height; }
+    float Width() const
+    {
+        settleSize();
+        return m_width;
+    }
+    float Height() const
+    {
+        settleSize();
+        return m_height;
+    }
     void setX(float x);
     void setY(float y);
     void setPosition(float x, float y);
@@ -50,7 +58,11 @@ public:
     void setHeight(float height) { setSize(m_width, height); }
     void setSize(float width, float height);
     void setBounds(float x, float y, float width, float height);
-    QRectF localRect() const { return {0, 0, m_width, m_height}; }
+    QRectF localRect() const
+    {
+        settleSize();
+        return {0, 0, m_width, m_height};
+    }
     // Top-left corner in the coordinates of the root of the tree.
     QPointF absolutePosition() const;
 
@@ -98,14 +110,43 @@ public:
     // Redoes the docking of the children for the current size.
     void realign();
 
+    // Set on the root of a tree while its window has not been shown yet: free controls whose
+    // size follows their content (labels) may then leave working it out until the size is
+    // read, the control drawn or prepared.
+    void setSizesDeferred(bool deferred) { m_sizesDeferred = deferred; }
+    bool sizesDeferred() const;
+
+    // Makes ready what drawing the control needs (decoded pictures, loaded fonts), so that its
+    // first drawing spends no time on it. Drawing does it by itself where this has not run.
+    virtual void prepare() const {}
+    // prepare() for the control and every descendant that is on screen with it.
+    void prepareShown() const;
+
 protected:
     // Draws the control's own content in local coordinates, the opacity already set.
     virtual void paint(QPainter& painter) const;
     virtual void sizeChanged() {}
+    // The control has just come on screen (it or an ancestor was made visible).
+    virtual void becameShown() {}
+    // Marks the size as still to be worked out by fitSize(), which runs when it is first needed.
+    void setSizePending(bool pending = true) { m_sizePending = pending; }
+    virtual void fitSize() {}
     // Asks the parent to dock its children again (a docked control changed size or visibility).
     void parentRealign();
 
 private:
+    // Tells the control and its visible descendants that they came on screen.
+    void notifyShown();
+    void settleSize() const
+    {
+        if (m_sizePending) {
+            m_sizePending = false;
+            // The size is a cache of the content's size, so working it out is no change seen
+            // from outside.
+            const_cast<TControl*>(this)->fitSize();
+        }
+    }
+
     QString m_name;
     TControl* m_parent;
     std::vector<std::unique_ptr<TControl>> m_children;
@@ -118,6 +159,8 @@ private:
     bool m_tabStop = false;
     int m_tabOrder = 0;
     bool m_aligning = false;
+    mutable bool m_sizePending = false;
+    bool m_sizesDeferred = false;
     std::function<void(const QRectF&)> m_repaintHandler;
 };
 

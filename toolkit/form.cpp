@@ -18,6 +18,8 @@ TForm::TForm(QWidget* parent) : QWidget(parent), m_root(nullptr, QStringLiteral(
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
+    // Until the window is first shown, labels may measure their text when first needed.
+    m_root.setSizesDeferred(true);
     TAccessibility::installFactory();
     m_accessibility = std::make_unique<TAccessibility>(*this);
     m_focus.onFocusChanged = [this](TControl* control) { m_accessibility->focusChanged(control); };
@@ -90,6 +92,15 @@ void TForm::showCentred()
              std::max(area.y(), area.y() + (area.height() - height()) / 2));
     }
     show();
+    // The window system takes some milliseconds to map the window and ask for its first
+    // frame; the pictures and fonts that frame needs are made meanwhile instead of after.
+    m_root.prepareShown();
+}
+
+void TForm::showEvent(QShowEvent* event)
+{
+    m_root.setSizesDeferred(false);
+    QWidget::showEvent(event);
 }
 
 void TForm::paintEvent(QPaintEvent* event)

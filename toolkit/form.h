@@ -35,7 +35,7 @@ public:
     // Moves the window with the pointer until the button that pressed is released, keeping the
     // point pressed under the pointer.
     void StartWindowDrag();
-    // Shows the window centred on its screen.
+    // Shows the window centred on its screen, and prepares what its first frame draws.
     void showCentred();
     bool Close() { return close(); }
 
@@ -66,6 +66,7 @@ public:
     TAccessibility* accessibilityOrNull() { return m_accessibility.get(); }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

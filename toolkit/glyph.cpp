@@ -26,6 +26,12 @@ void TGlyph::setImageIndex(int index)
     Repaint();
 }
 
+void TGlyph::prepare() const
+{
+    if (m_images && m_index >= 0)
+        m_images->prepare(m_index);
+}
+
 void TGlyph::paint(QPainter& painter) const
 {
     if (!m_images)

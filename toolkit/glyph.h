@@ -13,6 +13,7 @@ public:
     void setImages(const TImageList* images);
     int ImageIndex() const { return m_index; }
     void setImageIndex(int index);
+    void prepare() const override;
 
 protected:
     void paint(QPainter& painter) const override;

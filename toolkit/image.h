@@ -17,7 +17,7 @@ public:
     // A bitmap made by `source` when it is first drawn or asked for, or by prepare(): a
     // picture that is not seen at first costs nothing before the window shows.
     void setBitmapSource(std::function<QImage()> source);
-    void prepare() const;
+    void prepare() const override;
 
     // The box the bitmap is drawn in, in local coordinates.
     static QRectF fitRect(const QSizeF& picture, const QRectF& box);

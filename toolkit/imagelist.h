@@ -1,23 +1,47 @@
 #pragma once
 #include <QImage>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace toolkit {
 
-// A list of pictures addressed by index.
+// A list of pictures addressed by index. A picture can be given as the function that makes it,
+// called when the picture is first asked for or by prepare().
 class TImageList {
 public:
-    void add(const QImage& picture) { m_pictures.push_back(picture); }
-    int Count() const { return static_cast<int>(m_pictures.size()); }
+    void add(const QImage& picture) { m_entries.push_back({picture, nullptr}); }
+    void add(std::function<QImage()> source) { m_entries.push_back({QImage(), std::move(source)}); }
+    int Count() const { return static_cast<int>(m_entries.size()); }
     // The picture at `index`, or a null image for an index out of range (such as -1).
     QImage picture(int index) const
     {
-        return index >= 0 && index < Count() ? m_pictures[static_cast<std::size_t>(index)] : QImage();
+        if (index < 0 || index >= Count())
+            return {};
+        prepare(index);
+        return m_entries[static_cast<std::size_t>(index)].picture;
+    }
+    // Makes the picture at `index` (every picture for -1) if it is still to be made.
+    void prepare(int index = -1) const
+    {
+        if (index >= Count())
+            return;
+        const int first = index < 0 ? 0 : index;
+        const int end = index < 0 ? Count() : index + 1;
+        for (int i = first; i < end; ++i) {
+            Entry& entry = m_entries[static_cast<std::size_t>(i)];
+            if (entry.source)
+                entry.picture = std::exchange(entry.source, nullptr)();
+        }
     }
 
 private:
-    std::vector<QImage> m_pictures;
+    struct Entry {
+        QImage picture;
+        std::function<QImage()> source;
+    };
+    mutable std::vector<Entry> m_entries;
 };
 
 } // namespace toolkit

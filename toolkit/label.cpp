@@ -2,7 +2,10 @@
 
 #include "toolkit/paintclip.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QTextOption>
 
@@ -23,7 +26,18 @@ TLabel::TLabel(TControl* parent, QString name) : TControl(parent, std::move(name
 QStringList TLabel::fontFamilies()
 {
     // Segoe UI where the system has it; Open Sans, close to it in metrics, everywhere else.
-    return {QStringLiteral("Segoe UI"), QStringLiteral("Open Sans")};
+    // Only an installed family is asked for: a family the system lacks has Qt work out that
+    // family's substitutes first (a millisecond, for every size). With neither installed,
+    // the system's substitute for Segoe UI stands in.
+    static const QStringList families = [] {
+        const QStringList installed = QFontDatabase::families();
+        for (const char* family : {"Segoe UI", "Open Sans"}) {
+            if (installed.contains(QLatin1String(family), Qt::CaseInsensitive))
+                return QStringList{QString::fromLatin1(family)};
+        }
+        return QStringList{QStringLiteral("Segoe UI"), QStringLiteral("Open Sans")};
+    }();
+    return families;
 }
 
 std::thread TLabel::readFontConfigurationAhead()
@@ -43,12 +57,38 @@ std::thread TLabel::readFontConfigurationAhead()
 
 QFont TLabel::font() const
 {
-    QFont f;
-    f.setFamilies(fontFamilies());
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(m_fontSize))));
-    f.setWeight(QFont::Normal);
-    f.setStyle(QFont::StyleNormal);
-    return f;
+    if (!m_font) {
+        QFont f;
+        f.setFamilies(fontFamilies());
+        f.setPixelSize(std::max(1, static_cast<int>(std::lround(m_fontSize))));
+        f.setWeight(QFont::Normal);
+        f.setStyle(QFont::StyleNormal);
+        m_font = f;
+    }
+    return *m_font;
+}
+
+void TLabel::prepare() const
+{
+    (void)Height(); // a size still to be worked out is worked out now
+    // Measuring once makes Qt load the face at this size; the label's font keeps it loaded.
+    if (!m_fontLoaded) {
+        (void)QFontMetricsF(font()).height();
+        m_fontLoaded = true;
+    }
+    // Drawing the text once off screen renders its glyphs into Qt's cache for the face, so
+    // that drawing it in the window only copies them.
+    if (m_glyphsDrawnFor != m_text && isShown() && Width() > 0 && Height() > 0) {
+        const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+        QImage scratch((localRect().size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        scratch.setDevicePixelRatio(ratio);
+        scratch.fill(Qt::transparent);
+        QPainter painter(&scratch);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        paint(painter);
+        m_glyphsDrawnFor = m_text;
+    }
 }
 
 void TLabel::setText(const QString& text)
@@ -74,6 +114,8 @@ void TLabel::setFontColor(QRgb argb)
 void TLabel::setFontSize(float size)
 {
     m_fontSize = size;
+    m_font.reset();
+    m_fontLoaded = false;
     fitToText();
     Repaint();
 }
@@ -92,7 +134,20 @@ void TLabel::setAutoSize(bool autoSize)
 
 void TLabel::sizeChanged()
 {
-    fitToText();
+    // Taking the height of the text changes the size without a refit.
+    if (!m_measuring)
+        fitToText();
+}
+
+void TLabel::fitSize()
+{
+    measure();
+}
+
+void TLabel::becameShown()
+{
+    if (m_fitPending)
+        fitToText();
 }
 
 void TLabel::fitToText()
@@ -110,6 +165,27 @@ void TLabel::fitToText()
     case TAlignLayout::Bottom:
         break;
     }
+    // Off screen, the text is measured when the label comes on screen: the first text of a
+    // size has Qt load the face at that size (a millisecond or more), which a hidden label
+    // need not spend on the window's first frame. A free label in a window not shown yet is
+    // measured when its size is first needed, which for the window is once it has asked to
+    // be shown.
+    if (!isShown()) {
+        m_fitPending = true;
+        return;
+    }
+    m_fitPending = false;
+    if (Align() == TAlignLayout::None && sizesDeferred()) {
+        setSizePending();
+        return;
+    }
+    measure();
+}
+
+void TLabel::measure()
+{
+    setSizePending(false);
+    m_measuring = true;
     const QFontMetricsF metrics(font());
     float height = 0;
     if (m_text.isEmpty() || Width() <= 0) {
@@ -120,6 +196,7 @@ void TLabel::fitToText()
         height = static_cast<float>(std::ceil(std::max(box.height(), metrics.height())));
     }
     setHeight(height);
+    m_measuring = false;
 }
 
 void TLabel::paint(QPainter& painter) const

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 
+#include <optional>
 #include <thread>
 
 namespace toolkit {
@@ -11,7 +12,9 @@ namespace toolkit {
 // A text label, word-wrapped and vertically centred, with automatic size: docked top or bottom
 // it takes the height of its text; free, it keeps its width, wraps within it and takes the
 // height of the wrapped text (growing downwards), and an empty text drops its width to 0;
-// docked left or right it keeps its size.
+// docked left or right it keeps its size. The text is measured once it is on screen: a label
+// whose text changes while it is hidden is measured when it shows, and a free label in a window
+// not yet shown when its size is first read, it is drawn or prepare() runs.
 class TLabel : public TControl {
 public:
     TLabel(TControl* parent, QString name);
@@ -27,6 +30,9 @@ public:
     bool AutoSize() const { return m_autoSize; }
     void setAutoSize(bool autoSize);
     QFont font() const;
+    // Has the font ready at the label's size, so that its first text costs no loading when
+    // it is drawn or comes on screen.
+    void prepare() const override;
 
     // The font families every label asks for, first match wins.
     static QStringList fontFamilies();
@@ -39,15 +45,24 @@ public:
 protected:
     void paint(QPainter& painter) const override;
     void sizeChanged() override;
+    void becameShown() override;
+    void fitSize() override;
 
 private:
     void fitToText();
+    void measure();
 
     QString m_text;
     QRgb m_color = 0xFF000000;
     float m_fontSize = 12;
     Qt::Alignment m_horzAlign = Qt::AlignLeft;
     bool m_autoSize = true;
+    // The text changed while the label was off screen; it is measured when it comes on.
+    bool m_fitPending = false;
+    bool m_measuring = false;
+    mutable std::optional<QFont> m_font;
+    mutable bool m_fontLoaded = false;
+    mutable QString m_glyphsDrawnFor;
 };
 
 } // namespace toolkit

@@ -59,6 +59,9 @@ int main(int argc, char** argv)
         window = std::make_unique<tidyglow::TAppForm>(clock, services);
     }
     window->installEventFilter(&probe);
-    window->show();
+    if (bare)
+        window->show();
+    else
+        static_cast<tidyglow::TAppForm*>(window.get())->showCentred();
     return QApplication::exec();
 }

@@ -22,7 +22,8 @@ namespace {
 QFont labelFont(int pixelSize)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Open Sans")});
+    // What the program's labels ask for where Segoe UI is not installed, as on this machine.
+    f.setFamilies({QStringLiteral("Open Sans")});
     f.setPixelSize(pixelSize);
     return f;
 }
