@@ -170,17 +170,30 @@ TEST(Controls, AChangeAsksToRedrawOnlyTheAreasItTouches)
     EXPECT_EQ(areas, (std::vector<QRectF>{{15, 25, 30, 40}, {5, 25, 30, 40}})); // where it was and is
 }
 
-TEST(Labels, FreeLabelWrapsDownwardsAndDropsToZeroWidthWhenEmpty)
+namespace {
+
+const QString kLongLine = QStringLiteral("a long line of words that cannot fit into two hundred units of width");
+
+// A free label of the step line's size, 200 wide at (10, 40), in `root` (800 x 600).
+TLabel* freeLabel(TControl& root, const QString& text)
 {
-    TControl root(nullptr, "root");
     root.setSize(800, 600);
     auto* label = new TLabel(&root, "label");
     label->setFontSize(18);
     label->setBounds(10, 40, 200, 10);
-    label->setText("one");
+    label->setText(text);
+    return label;
+}
+
+} // namespace
+
+TEST(Labels, FreeLabelWrapsDownwardsAndDropsToZeroWidthWhenEmpty)
+{
+    TControl root(nullptr, "root");
+    auto* label = freeLabel(root, "one");
     const float oneLine = label->Height();
     EXPECT_GT(oneLine, 18);
-    label->setText("a long line of words that cannot fit into two hundred units of width");
+    label->setText(kLongLine);
     EXPECT_GT(label->Height(), 2 * oneLine - 1);
     EXPECT_EQ(label->Y(), 40); // grows downwards from its top edge
     EXPECT_EQ(label->Width(), 200);
@@ -199,13 +212,9 @@ TEST(Labels, FreeLabelWrapsDownwardsAndDropsToZeroWidthWhenEmpty)
 
 TEST(Labels, TextIsMeasuredWhenItComesOnScreenOrItsSizeIsFirstNeeded)
 {
-    // The same labels measured at once, for reference.
+    // The same label measured at once, for reference.
     TControl eager(nullptr, "eager");
-    eager.setSize(800, 600);
-    auto* reference = new TLabel(&eager, "reference");
-    reference->setFontSize(18);
-    reference->setBounds(10, 40, 200, 10);
-    reference->setText("a long line of words that cannot fit into two hundred units of width");
+    const TLabel* reference = freeLabel(eager, kLongLine);
 
     // A caption docked in a hidden panel takes its height when the panel shows.
     TControl root(nullptr, "root");
@@ -227,10 +236,7 @@ TEST(Labels, TextIsMeasuredWhenItComesOnScreenOrItsSizeIsFirstNeeded)
 
     // In a tree whose window is not shown yet, a free label's size is right whenever it is read.
     root.setSizesDeferred(true);
-    auto* free = new TLabel(&root, "free");
-    free->setFontSize(18);
-    free->setBounds(10, 40, 200, 10);
-    free->setText("a long line of words that cannot fit into two hundred units of width");
+    auto* free = freeLabel(root, kLongLine);
     EXPECT_EQ(free->Height(), reference->Height());
     free->setText("one");
     free->prepare();
