@@ -30,8 +30,9 @@ public:
     bool AutoSize() const { return m_autoSize; }
     void setAutoSize(bool autoSize);
     QFont font() const;
-    // Has the font ready at the label's size, so that its first text costs no loading when
-    // it is drawn or comes on screen.
+    // Works out a size still open and loads the font at the label's size; on screen, it also
+    // draws the text once off screen so that Qt caches its glyphs. The label's first drawing
+    // then loads nothing.
     void prepare() const override;
 
     // The font families every label asks for, first match wins.
