@@ -7,11 +7,10 @@
 
 namespace toolkit {
 
-// A list of pictures addressed by index. A picture can be given as the function that makes it,
+// A list of pictures addressed by index. Each picture is given as the function that makes it,
 // called when the picture is first asked for or by prepare().
 class TImageList {
 public:
-    void add(const QImage& picture) { m_entries.push_back({picture, nullptr}); }
     void add(std::function<QImage()> source) { m_entries.push_back({QImage(), std::move(source)}); }
     int Count() const { return static_cast<int>(m_entries.size()); }
     // The picture at `index`, or a null image for an index out of range (such as -1).

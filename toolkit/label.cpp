@@ -71,11 +71,8 @@ QFont TLabel::font() const
 void TLabel::prepare() const
 {
     (void)Height(); // a size still to be worked out is worked out now
-    // Measuring once makes Qt load the face at this size; the label's font keeps it loaded.
-    if (!m_fontLoaded) {
-        (void)QFontMetricsF(font()).height();
-        m_fontLoaded = true;
-    }
+    // Measuring makes Qt load the face at this size; the label's font keeps it loaded.
+    (void)QFontMetricsF(font()).height();
     // Drawing the text once off screen renders its glyphs into Qt's cache for the face, so
     // that drawing it in the window only copies them.
     if (m_glyphsDrawnFor != m_text && isShown() && Width() > 0 && Height() > 0) {
@@ -115,7 +112,6 @@ void TLabel::setFontSize(float size)
 {
     m_fontSize = size;
     m_font.reset();
-    m_fontLoaded = false;
     fitToText();
     Repaint();
 }
@@ -137,11 +133,6 @@ void TLabel::sizeChanged()
     // Taking the height of the text changes the size without a refit.
     if (!m_measuring)
         fitToText();
-}
-
-void TLabel::fitSize()
-{
-    measure();
 }
 
 void TLabel::becameShown()
@@ -179,10 +170,10 @@ void TLabel::fitToText()
         setSizePending();
         return;
     }
-    measure();
+    fitSize();
 }
 
-void TLabel::measure()
+void TLabel::fitSize()
 {
     setSizePending(false);
     m_measuring = true;

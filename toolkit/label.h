@@ -51,7 +51,6 @@ protected:
 
 private:
     void fitToText();
-    void measure();
 
     QString m_text;
     QRgb m_color = 0xFF000000;
@@ -62,7 +61,6 @@ private:
     bool m_fitPending = false;
     bool m_measuring = false;
     mutable std::optional<QFont> m_font;
-    mutable bool m_fontLoaded = false;
     mutable QString m_glyphsDrawnFor;
 };
 
