@@ -177,7 +177,7 @@ QIcon programIcon()
 {
     ensureResources();
     QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+    for (int size : {16, 22, 24, 32, 48, 64, 128})
         icon.addPixmap(QPixmap::fromImage(readPng(QString(":/tidyglow/icons/tidyglow-%1.png").arg(size))));
     return icon;
 }

@@ -40,7 +40,10 @@ QByteArray completeLottie();
 // "restore-hover", "about". A null image for an unknown name.
 QImage picture(const QString& name, qreal devicePixelRatio = 1.0);
 
-// The program's emblem as a window icon, in the usual desktop sizes from 16 to 256 pixels.
+// The program's emblem as a window icon, in the desktop's sizes from 16 to 128 pixels. Window
+// managers and switchers draw window icons at 128 pixels or less (and desktops that show more
+// take the installed theme icon); the 256-pixel one would hold 72 % of the pixels, and decoding
+// it and handing it to the window manager took two thirds of the icon's 7 ms.
 QIcon programIcon();
 
 } // namespace assets

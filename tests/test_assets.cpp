@@ -658,17 +658,24 @@ TEST(Icons, TheIconGroupHoldsItsThirteenImages)
 
 TEST(Icons, DesktopIconsComeInTheUsualSizes)
 {
-    QList<QSize> sizes;
+    QList<QSize> windowSizes;
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const PngHeader h = pngHeader(committed(QString("icons/tidyglow-%1.png").arg(size)));
         EXPECT_TRUE(h.valid) << size;
         EXPECT_EQ(h.width, static_cast<uint32_t>(size));
         EXPECT_EQ(h.height, static_cast<uint32_t>(size));
         EXPECT_EQ(h.colourType, 6);
-        sizes.append(QSize(size, size));
+        if (size <= 128)
+            windowSizes.append(QSize(size, size));
     }
-    // The window manager is offered every size the program carries.
-    EXPECT_EQ(assets::programIcon().availableSizes(), sizes);
+    // The window manager is offered every size up to 128 pixels, each from its own drawing.
+    const QIcon icon = assets::programIcon();
+    EXPECT_EQ(icon.availableSizes(), windowSizes);
+    for (const QSize& size : windowSizes) {
+        constexpr auto kFormat = QImage::Format_ARGB32_Premultiplied; // how a pixmap keeps it
+        const QImage drawn = QImage::fromData(committed(QString("icons/tidyglow-%1.png").arg(size.width())));
+        EXPECT_EQ(icon.pixmap(size).toImage().convertToFormat(kFormat), drawn.convertToFormat(kFormat)) << size.width();
+    }
 }
 
 } // namespace
