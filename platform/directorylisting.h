@@ -21,7 +21,7 @@ struct DirectoryEntry {
 // Windows: FindFirstFileW on the folder followed by "\*", then FindNextFileW, then FindClose;
 // every entry is listed, whatever its attributes. The system lists "." and ".." first in every
 // folder but a drive's root.
-// POSIX: the same shape over opendir/readdir. The listing yields "." first, except for the root
+// POSIX: the same shape over open/getdents64. The listing yields "." first, except for the root
 // of a mount (a mount point, or the process's root), and no "..". An entry is a directory only
 // when it is a real directory (not a symbolic link) on the same mount as the listed folder, told
 // by the mount's identity rather than the device number, so a walk stops at every mount point,

@@ -172,6 +172,31 @@ TEST(DirectoryListing, DotFirstExceptAtARootAndLinksAreNoDirectories)
     EXPECT_FALSE(throughLink.isOpen()) << "a link is not opened as a folder";
 }
 
+// A folder whose entries take several reads from the file system lists each of them once.
+TEST(DirectoryListing, ALongFolderListsEveryEntryOnce)
+{
+    fixture::TempTree tree("long-listing");
+    Strings expected{"."};
+    for (int i = 0; i < 1500; ++i) {
+        // 100 characters a name: the listing is some 180 kB, several reads' worth.
+        std::string name = std::to_string(i);
+        name.insert(0, 100 - name.size(), 'n');
+        if (i % 100 == 0)
+            tree.make(name);
+        else
+            std::ofstream(tree.root() / name) << "x";
+        expected.push_back(name);
+    }
+    Strings directories;
+    Strings names = listAll(fixture::utf8(tree.root()), &directories);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), ".");
+    std::sort(names.begin(), names.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(directories.size(), 16u); // "." and the 15 folders
+}
+
 // SOFTWARE and its direct subkeys are the only keys; a name with a backslash is one folder name.
 // Keys are real folders: a link is no key and is never opened as one.
 TEST(TRegistry, MapsSoftwareAndItsSubkeysToTheSettingsTree)

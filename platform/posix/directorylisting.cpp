@@ -50,10 +50,18 @@ bool onTheSameMount(const Place& a, const Place& b)
 
 } // namespace
 
+// The listing reads the folder's entries straight from the kernel, a buffer at a time: the C
+// library's own listing (fdopendir, readdir) adds three system calls to every folder, for checks
+// already made here, and the folder walk spends most of its time in system calls.
 struct DirectoryListing::State {
-    DIR* dir = nullptr;
+    static constexpr std::size_t kBufferSize = 32 * 1024; // as much as the C library reads at once
+
+    int fd = -1;
     Place place;
     bool dotPending = false;
+    std::unique_ptr<char[]> buffer;
+    std::size_t filled = 0;   // bytes of entries in the buffer
+    std::size_t consumed = 0; // of which handed out
 };
 
 DirectoryListing::DirectoryListing(const std::string& folder) : state_(std::make_unique<State>())
@@ -68,11 +76,8 @@ DirectoryListing::DirectoryListing(const std::string& folder) : state_(std::make
         ::close(fd);
         return;
     }
-    state_->dir = ::fdopendir(fd);
-    if (!state_->dir) {
-        ::close(fd);
-        return;
-    }
+    state_->fd = fd;
+    state_->buffer = std::make_unique_for_overwrite<char[]>(State::kBufferSize);
     state_->place = *self;
     // Like a drive's root on Windows, the root of a mount lists no "." entry: its parent lies on
     // another mount, or, for "/", is the folder itself.
@@ -82,37 +87,45 @@ DirectoryListing::DirectoryListing(const std::string& folder) : state_(std::make
 
 DirectoryListing::~DirectoryListing()
 {
-    if (state_->dir)
-        ::closedir(state_->dir);
+    if (state_->fd >= 0)
+        ::close(state_->fd);
 }
 
 bool DirectoryListing::isOpen() const
 {
-    return state_->dir != nullptr;
+    return state_->fd >= 0;
 }
 
 bool DirectoryListing::next(DirectoryEntry& entry)
 {
-    if (!state_->dir)
+    State& s = *state_;
+    if (s.fd < 0)
         return false;
-    if (state_->dotPending) {
-        state_->dotPending = false;
+    if (s.dotPending) {
+        s.dotPending = false;
         entry.name.assign(1, '.'); // (not = ".": GCC 12 warns wrongly about that at -O3)
         entry.isDirectory = true;
         return true;
     }
     for (;;) {
-        const dirent* d = ::readdir(state_->dir);
-        if (!d)
-            return false; // the end, or a failure: either way the listing is over
+        if (s.consumed >= s.filled) {
+            const ssize_t got = ::getdents64(s.fd, s.buffer.get(), State::kBufferSize);
+            if (got <= 0)
+                return false; // the end, or a failure: either way the listing is over
+            s.filled = static_cast<std::size_t>(got);
+            s.consumed = 0;
+        }
+        // The kernel lays its records out as the C library's dirent64, each aligned for it.
+        const auto* d = reinterpret_cast<const dirent64*>(s.buffer.get() + s.consumed);
+        s.consumed += d->d_reclen;
         if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0)
             continue;
         entry.name = d->d_name;
         entry.isDirectory = false;
         if (d->d_type == DT_DIR || d->d_type == DT_UNKNOWN) {
             // A folder on another mount is a mount point: the walk stops there.
-            const auto place = placeOf(::dirfd(state_->dir), d->d_name);
-            entry.isDirectory = place && place->isDirectory && onTheSameMount(*place, state_->place);
+            const auto place = placeOf(s.fd, d->d_name);
+            entry.isDirectory = place && place->isDirectory && onTheSameMount(*place, s.place);
         }
         return true;
     }
