@@ -30,9 +30,11 @@ repairs, cleans and changes nothing on the computer and keeps no settings. It
 reads folder names from the mounted file systems and from the user's settings
 folder only to flash them on screen, and at every start writes its nine media
 files (GIF animations and WAV sounds) into a private temporary folder.]])
-  # Depends from the libraries the program links (dpkg-shlibdeps); Recommends for what it finds
-  # at run time: the sound server's back end of libcanberra and the font its layout is made for.
+  # Depends from the libraries the program links (dpkg-shlibdeps), and libcanberra, which it
+  # loads when the first sound plays; Recommends for what it finds at run time: the sound
+  # server's back end of libcanberra and the font its layout is made for.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcanberra0")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcanberra-pulse, fonts-open-sans")
   # On a Wayland desktop without it, Qt runs the window through XWayland.
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")

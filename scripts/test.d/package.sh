@@ -99,6 +99,8 @@ version=${version%.0}
 check "package version $(field Version) is the project's $version" [ "$(field Version)" = "$version" ]
 check "Depends names the Qt and rlottie libraries ($(field Depends))" \
   grep -q 'libqt6widgets6.*librlottie' <<<"$(field Depends)"
+check "Depends names libcanberra, which the program loads for its sounds" \
+  grep -qE '(^|, )libcanberra0( |,|$)' <<<"$(field Depends)"
 echo "Package: $(basename "$deb"), $(stat -c %s "$deb") bytes; Installed-Size: $(field Installed-Size) KiB"
 echo "-- lintian"
 lintian_out=$(lintian --fail-on error,warning --display-info --pedantic "$deb" 2>&1) && lintian_rc=0 || lintian_rc=$?
