@@ -10,31 +10,24 @@ namespace toolkit {
 
 const QImage& TImage::Bitmap() const
 {
-    prepare();
-    return m_bitmap;
+    return m_bitmap.picture();
 }
 
 void TImage::setBitmap(const QImage& bitmap)
 {
-    m_source = nullptr;
-    m_bitmap = bitmap;
+    m_bitmap = TLazyPicture(bitmap);
     Repaint();
 }
 
 void TImage::setBitmapSource(std::function<QImage()> source)
 {
-    m_source = std::move(source);
-    m_bitmap = QImage();
+    m_bitmap = TLazyPicture(std::move(source));
     Repaint();
 }
 
 void TImage::prepare() const
 {
-    if (!m_source)
-        return;
-    const auto source = std::move(m_source);
-    m_source = nullptr;
-    m_bitmap = source();
+    m_bitmap.make();
 }
 
 QRectF TImage::fitRect(const QSizeF& picture, const QRectF& box)
@@ -49,24 +42,24 @@ QRectF TImage::fitRect(const QSizeF& picture, const QRectF& box)
 
 void TImage::paint(QPainter& painter) const
 {
-    if ((m_bitmap.isNull() && !m_source) || outsideClip(painter, localRect()))
+    if (m_bitmap.isEmpty() || outsideClip(painter, localRect()))
         return;
-    prepare();
-    if (m_bitmap.isNull())
+    const QImage& bitmap = m_bitmap.picture();
+    if (bitmap.isNull())
         return;
-    const QRectF target = fitRect(m_bitmap.deviceIndependentSize(), localRect());
+    const QRectF target = fitRect(bitmap.deviceIndependentSize(), localRect());
     const QTransform device = painter.deviceTransform();
-    if (device.type() <= QTransform::TxTranslate && target.size() == QSizeF(m_bitmap.size())) {
+    if (device.type() <= QTransform::TxTranslate && target.size() == QSizeF(bitmap.size())) {
         // Unscaled and only moved (a GIF frame in its box): Qt puts such a picture at the nearest
         // whole device pixel whether asked to smooth it or not. Placed there as a plain copy it
         // gives the same pixels without the span-by-span path, which also wakes Qt's helper
         // threads for every frame.
         const QPointF at = device.map(target.topLeft());
-        painter.drawImage(QPointF(qRound(at.x()) - device.dx(), qRound(at.y()) - device.dy()), m_bitmap);
+        painter.drawImage(QPointF(qRound(at.x()) - device.dx(), qRound(at.y()) - device.dy()), bitmap);
         return;
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, m_bitmap);
+    painter.drawImage(target, bitmap);
 }
 
 } // namespace toolkit

@@ -1,5 +1,6 @@
 #pragma once
 #include "toolkit/control.h"
+#include "toolkit/lazypicture.h"
 
 #include <QImage>
 
@@ -26,8 +27,7 @@ protected:
     void paint(QPainter& painter) const override;
 
 private:
-    mutable QImage m_bitmap;
-    mutable std::function<QImage()> m_source;
+    TLazyPicture m_bitmap;
 };
 
 } // namespace toolkit
