@@ -527,6 +527,25 @@ TEST_F(AnimatedImageTest, StopProgressZeroShowsTheFirstFrameAtOnceAndProgressIsL
     EXPECT_EQ(needle->StopProgress(), 1);
 }
 
+TEST_F(AnimatedImageTest, EachPaintShowsOnlyTheCurrentFrame)
+{
+    // The picture on show is redrawn in place: a later frame must replace the earlier one
+    // completely, with nothing of it left behind.
+    const auto painted = [&] {
+        QImage screen(200, 200, QImage::Format_ARGB32_Premultiplied);
+        screen.fill(Qt::transparent);
+        QPainter painter(&screen);
+        root.paintTree(painter);
+        return screen;
+    };
+    needle->setStopProgress(0.4);
+    needle->Start();
+    EXPECT_NEAR(needleAngle(painted(), {100, 120}), -105, 2);
+    clock.advance(1200);
+    EXPECT_NEAR(needleAngle(painted(), {100, 120}), 103, 2);
+    EXPECT_TRUE(painted() == needle->renderFrame(72, {200, 200}));
+}
+
 TEST(AnimatedImage, CorruptOrEmptyDataDrawsNothing)
 {
     ManualClock clock;

@@ -106,9 +106,15 @@ void TSkAnimatedImage::step()
 QImage TSkAnimatedImage::renderFrame(std::int64_t frame, QSize pixelSize) const
 {
     QImage image(pixelSize, QImage::Format_ARGB32_Premultiplied);
+    renderInto(image, frame);
+    return image;
+}
+
+void TSkAnimatedImage::renderInto(QImage& image, std::int64_t frame) const
+{
     image.fill(Qt::transparent);
-    if (!animation() || pixelSize.isEmpty())
-        return image;
+    if (!animation() || image.isNull())
+        return;
     // rlottie draws the last frame for anything past it; frame numbers run 0 ... total - 1.
     const auto last = std::max<std::int64_t>(0, totalFrames() - 1);
     const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(frame, 0, last));
@@ -116,7 +122,6 @@ QImage TSkAnimatedImage::renderFrame(std::int64_t frame, QSize pixelSize) const
                              static_cast<std::size_t>(image.width()), static_cast<std::size_t>(image.height()),
                              static_cast<std::size_t>(image.bytesPerLine()));
     m_animation->renderSync(n, surface);
-    return image;
 }
 
 void TSkAnimatedImage::paint(QPainter& painter) const
@@ -131,9 +136,15 @@ void TSkAnimatedImage::paint(QPainter& painter) const
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QSize pixels(static_cast<int>(std::lround(target.width() * dpr)),
                        static_cast<int>(std::lround(target.height() * dpr)));
-    if (m_cacheFrame != m_frame || m_cache.size() != pixels) {
-        m_cache = renderFrame(m_frame, pixels);
+    if (m_cache.size() != pixels || m_cache.devicePixelRatio() != dpr) {
+        m_cache = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         m_cache.setDevicePixelRatio(dpr);
+        m_cacheFrame = -1;
+    }
+    // Each new frame is drawn over the last in the same picture: a new picture for every frame
+    // would cost a fresh allocation, and the page faults of touching it, 30 to 60 times a second.
+    if (m_cacheFrame != m_frame) {
+        renderInto(m_cache, m_frame);
         m_cacheFrame = m_frame;
     }
     painter.drawImage(target.topLeft(), m_cache);

@@ -47,6 +47,8 @@ protected:
     void paint(QPainter& painter) const override;
 
 private:
+    // Renders frame `frame` into an existing picture, which is cleared first.
+    void renderInto(QImage& image, std::int64_t frame) const;
     void step();
     std::int64_t frameAt(std::int64_t elapsedMs) const;
     rlottie::Animation* animation() const;
@@ -60,7 +62,8 @@ private:
     std::int64_t m_startTime = 0;
     std::int64_t m_stopFrame = 0;
     std::int64_t m_frame = 0;
-    // The last rendered picture, reused while neither the frame nor the pixel size changes.
+    // The picture on show: redrawn in place when the frame changes, made anew only when the
+    // pixel size does.
     mutable QImage m_cache;
     mutable std::int64_t m_cacheFrame = -1;
 };
