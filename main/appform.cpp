@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <random>
+#include <utility>
 
 namespace tidyglow {
 
@@ -59,9 +60,22 @@ bool TAppForm::FirstPaint::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint) {
         watched->removeEventFilter(this);
-        QTimer::singleShot(0, watched, [form = static_cast<TAppForm*>(watched)] { form->prepareUnseen(); });
+        m_painted = true;
+        QTimer::singleShot(0, watched, [this, form = static_cast<TAppForm*>(watched)] {
+            if (auto held = std::exchange(m_held, nullptr))
+                held();
+            form->prepareUnseen();
+        });
     }
     return false;
+}
+
+void TAppForm::FirstPaint::afterFirstFrame(const QWidget& window, std::function<void()> work)
+{
+    if (window.isVisible() && !m_painted)
+        m_held = std::move(work);
+    else
+        work();
 }
 
 void TAppForm::prepareUnseen()

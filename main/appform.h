@@ -259,10 +259,18 @@ private:
     // returns false when the list (or its first 1000 entries) is done.
     bool showListEntry(const TStringList& list, const QString& prefix);
 
-    // Watches for the window's first paint, then has prepareUnseen run.
+    // Watches for the window's first paint, then runs what waited for it and has prepareUnseen
+    // run.
     class FirstPaint : public QObject {
     public:
         bool eventFilter(QObject* watched, QEvent* event) override;
+        // Runs `work` now, or right after the first frame while the window is shown but not yet
+        // drawn.
+        void afterFirstFrame(const QWidget& window, std::function<void()> work);
+
+    private:
+        bool m_painted = false;
+        std::function<void()> m_held;
     };
     void prepareUnseen();
 

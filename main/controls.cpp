@@ -170,7 +170,13 @@ void TAppForm::createContentPanel()
 void TAppForm::connectTimers()
 {
     TimerStart.setEnabled(true);
-    TimerStart.OnTimer = [this] { TimerStartTimer(); };
+    // The window comes up first. While the window system puts it on the screen, the collectors
+    // would take the processor from that (the folder walk alone is some 10 ms), so a tick that
+    // comes before the first frame is drawn is held until right after that frame.
+    TimerStart.OnTimer = [this] {
+        TimerStart.setEnabled(false);
+        m_firstPaint.afterFirstFrame(*this, [this] { TimerStartTimer(); });
+    };
     TimerStatus.OnTimer = [this] { TimerStatusTimer(); };
     TimerRAM.OnTimer = [this] { TimerRAMTimer(); };
     TimerGaming.OnTimer = [this] { TimerGamingTimer(); };

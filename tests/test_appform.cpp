@@ -1,6 +1,8 @@
 // The main window: its tree, docking, the centring rule and start-up, and how it looks.
 #include "support/formfixture.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -14,6 +16,22 @@ QRectF geometry(const TControl* c)
 {
     return {c->X(), c->Y(), c->Width(), c->Height()};
 }
+
+// Counts the events of one type that reach the object it watches.
+class EventCounter : public QObject {
+public:
+    EventCounter(QEvent::Type type, int& count) : m_type(type), m_count(count) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == m_type)
+            ++m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int& m_count;
+};
 
 using AppFormLayout = FormFixture;
 
@@ -113,6 +131,26 @@ TEST_F(AppFormLayout, StartsWithTheStatusExaminationUnderWayAndTheCollectorsOnTh
     clock.advance(100);
     EXPECT_EQ(collectorStarts, 1);
     EXPECT_FALSE(f.TimerStart.Enabled());
+}
+
+TEST_F(AppFormLayout, OnAShownWindowTheCollectorsWaitForItsFirstFrame)
+{
+    auto& f = create();
+    int paints = 0;
+    EventCounter counter(QEvent::Paint, paints);
+    f.installEventFilter(&counter);
+    f.show();
+    clock.advance(1); // the tick comes while the window system is still putting the window up
+    EXPECT_EQ(collectorStarts, 0);
+    EXPECT_FALSE(f.TimerStart.Enabled());
+    for (int i = 0; i < 20 && collectorStarts == 0; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_GE(paints, 1);
+    EXPECT_EQ(collectorStarts, 1);
+    clock.advance(100);
+    f.repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(collectorStarts, 1);
 }
 
 TEST_F(AppFormLayout, RendersTitleBarPanelAndStepText)
