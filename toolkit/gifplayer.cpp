@@ -2,7 +2,7 @@
 
 #include "toolkit/image.h"
 
-#include <QImageReader>
+#include <QFile>
 
 #include <algorithm>
 
@@ -62,17 +62,15 @@ TGifPlayer::Frame TGifPlayer::pack(const QImage& decoded, int delay)
 
 void TGifPlayer::LoadFromFile(const QString& AFileName)
 {
-    auto reader = std::make_unique<QImageReader>(AFileName, "gif");
-    Frame first;
-    {
-        const QImage image = reader->read();
-        if (image.isNull())
-            return;
-        first = pack(image, effectiveDelay(reader->nextImageDelay()));
-    } // the reader's own picture is no longer shared, so its next frame goes into it in place
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    auto decoder = std::make_unique<TGifDecoder>(file.readAll());
+    if (!decoder->next())
+        return;
     m_frames.clear();
-    m_frames.push_back(std::move(first));
-    m_reader = reader->canRead() ? std::move(reader) : nullptr;
+    m_frames.push_back(pack(decoder->picture(), effectiveDelay(decoder->delay())));
+    m_decoder = decoder->mayHaveMore() ? std::move(decoder) : nullptr;
     m_fileName = AFileName;
     m_index = 0;
     show();
@@ -118,18 +116,13 @@ void TGifPlayer::show()
 
 bool TGifPlayer::decodeNext()
 {
-    if (!m_reader)
+    if (!m_decoder)
         return false;
-    bool decoded = false;
-    {
-        const QImage image = m_reader->read();
-        if (!image.isNull()) {
-            m_frames.push_back(pack(image, effectiveDelay(m_reader->nextImageDelay())));
-            decoded = true;
-        }
-    } // canRead() decodes ahead into the reader's picture: in place once nobody shares it
-    if (!decoded || !m_reader->canRead())
-        m_reader.reset();
+    const bool decoded = m_decoder->next();
+    if (decoded)
+        m_frames.push_back(pack(m_decoder->picture(), effectiveDelay(m_decoder->delay())));
+    if (!decoded || !m_decoder->mayHaveMore())
+        m_decoder.reset();
     return decoded;
 }
 

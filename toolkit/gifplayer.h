@@ -1,8 +1,8 @@
 #pragma once
 #include "toolkit/clock.h"
+#include "toolkit/gifdecoder.h"
 
 #include <QImage>
-#include <QImageReader>
 #include <QString>
 
 #include <memory>
@@ -64,7 +64,7 @@ private:
     // is never written while it holds it.
     QImage m_pictures[2];
     int m_nextPicture = 0;
-    std::unique_ptr<QImageReader> m_reader; // the frames not yet decoded; null once all are
+    std::unique_ptr<TGifDecoder> m_decoder; // the frames not yet decoded; null once all are
     QString m_fileName;
     int m_index = 0;
     bool m_playing = false;
