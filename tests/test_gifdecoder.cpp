@@ -302,8 +302,12 @@ TEST(GifDecoder, DamagedDataEndsTheFramesAndKeepsWhatWasDecoded)
     // Not a GIF, a header alone, or a picture too large to be believed: no frame, no harm.
     QByteArray huge = GifWriter(1, 1, kColours).frame({0, 0, 1, 1, {1}, 1, -1}).end();
     huge[6] = huge[7] = huge[8] = huge[9] = char(0xFF); // 65535 x 65535 pixels
+    QByteArray hugeFrame = GifWriter(2, 2, kColours).frame({0, 0, 1, 1, {1}, 1, -1}).end();
+    const qsizetype descriptor = hugeFrame.indexOf(char(0x2C));
+    for (qsizetype i = descriptor + 5; i < descriptor + 9; ++i)
+        hugeFrame[i] = char(0xFF); // a frame of 65535 x 65535 pixels on a picture of 2 x 2
     for (const QByteArray& bytes : {QByteArray(), QByteArray("GIF89a\x01\x00garbage"), whole.left(13),
-                                    QByteArray("PNG\x89 not a gif at all"), huge}) {
+                                    QByteArray("PNG\x89 not a gif at all"), huge, hugeFrame}) {
         TGifDecoder decoder(bytes);
         EXPECT_FALSE(decoder.next());
         EXPECT_FALSE(decoder.mayHaveMore());

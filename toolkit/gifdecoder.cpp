@@ -114,6 +114,10 @@ bool TGifDecoder::next()
 
 bool TGifDecoder::readFrame(const Rect& rect, std::uint8_t flags)
 {
+    if (qint64(rect.width) * rect.height > kMaxPixels) {
+        m_ended = true; // a frame too large to be believed
+        return false;
+    }
     if (m_picture.empty()) {
         // A screen of no size, or one far larger than its first frame, is taken from that frame.
         if (m_width == 0 || m_width / 10 > std::max(rect.width, 16384))
