@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A short fuzz run of the Linux version API (ELF section search, block walk, the reader's
-# look-ups) with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer. Any finding fails
-# the run. Seeds: the program's own version block, alone and inside the ELF object that holds it,
-# and the blocks in tests/fuzz/seeds; the dictionary holds the names the reader looks for.
+# Short fuzz runs with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer of the Linux
+# version API (ELF section search, block walk, the reader's look-ups) and of the GIF decoder.
+# Any finding fails the run. Seeds: the program's own version block, alone and inside the ELF
+# object that holds it, and the blocks in tests/fuzz/seeds, with a dictionary of the names the
+# reader looks for; the program's six animations for the decoder.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 dir=build/fuzz
@@ -14,7 +15,7 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTIDYGLOW_WITH_QT=OFF -DTIDYGLOW_TESTS=ON -DTIDYGLOW_FUZZ=ON \
   "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" \
   "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" >/dev/null
-cmake --build "$dir" -j 2 --target fuzz_versioninfo tidyglow_versionblock
+cmake --build "$dir" -j 2 --target fuzz_versioninfo fuzz_gifdecoder tidyglow_versionblock
 
 seeds="$dir/fuzz-seeds"
 corpus="$dir/fuzz-corpus"
@@ -33,3 +34,13 @@ cd "$dir"
   exit 1
 }
 grep -E "^(stat::number_of_executed_runs|stat::peak_rss_mb)|Done " fuzz.log || true
+
+mkdir -p gif-seeds gif-corpus
+cp ../../assets/media/*.gif gif-seeds/
+./tests/fuzz_gifdecoder -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  -max_len=8192 -print_final_stats=1 gif-corpus gif-seeds 2>gif-fuzz.log || {
+  tail -n 60 gif-fuzz.log
+  echo "fuzz: the GIF decoder fuzzer found a problem (inputs in $dir)" >&2
+  exit 1
+}
+grep -E "^(stat::number_of_executed_runs|stat::peak_rss_mb)|Done " gif-fuzz.log || true
