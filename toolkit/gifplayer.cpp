@@ -17,47 +17,23 @@ int TGifPlayer::effectiveDelay(int delayMs)
     return delayMs < 3 ? 3 : delayMs;
 }
 
-TGifPlayer::Frame TGifPlayer::pack(const QImage& decoded, int delay)
+TGifPlayer::Frame TGifPlayer::pack(const QImage& picture, int delay)
 {
-    // The reader gives 32-bit frames; anything else goes through Qt's own conversion first.
-    QImage converted;
-    const QImage* image = &decoded;
-    QImage::Format format = decoded.format();
-    if (format != QImage::Format_ARGB32 && format != QImage::Format_RGB32 &&
-        format != QImage::Format_ARGB32_Premultiplied) {
-        converted = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        image = &converted;
-        format = converted.format();
-    }
-    // Premultiplied frames draw without a conversion on every paint; RGB32 is opaque.
-    const auto premultiplied = [format](QRgb p) -> QRgb {
-        if (format == QImage::Format_RGB32)
-            return p | 0xFF000000u;
-        if (format == QImage::Format_ARGB32)
-            return qAlpha(p) == 255 ? p : qAlpha(p) == 0 ? 0 : qPremultiply(p);
-        return p;
-    };
-    // Runs are gathered in one buffer kept from frame to frame, then copied at their exact size.
-    // Equal stored pixels make equal premultiplied ones, so each run is converted once.
+    // The decoder's pictures are premultiplied, ready to draw, with their rows one after another
+    // and no padding, so the runs go through the pixels from the first to the last. They are
+    // gathered in one buffer kept from frame to frame, then copied at their exact size.
     static thread_local std::vector<quint32> runs;
     runs.clear();
-    for (int y = 0; y < image->height(); ++y) {
-        const auto* p = reinterpret_cast<const QRgb*>(image->constScanLine(y));
-        const QRgb* const end = p + image->width();
-        while (p < end) {
-            const QRgb* q = p + 1;
-            while (q < end && *q == *p)
-                ++q;
-            const auto count = static_cast<quint32>(q - p);
-            const QRgb pixel = premultiplied(*p);
-            if (!runs.empty() && runs.back() == pixel)
-                runs[runs.size() - 2] += count; // the run goes on from the row before
-            else
-                runs.insert(runs.end(), {count, pixel});
-            p = q;
-        }
+    const auto* p = reinterpret_cast<const quint32*>(picture.constBits());
+    const quint32* const end = p + picture.sizeInBytes() / 4;
+    while (p < end) {
+        const quint32* q = p + 1;
+        while (q < end && *q == *p)
+            ++q;
+        runs.insert(runs.end(), {static_cast<quint32>(q - p), *p});
+        p = q;
     }
-    return Frame{std::vector<quint32>(runs.begin(), runs.end()), image->size(), delay};
+    return Frame{std::vector<quint32>(runs.begin(), runs.end()), picture.size(), delay};
 }
 
 void TGifPlayer::LoadFromFile(const QString& AFileName)

@@ -51,7 +51,7 @@ private:
         QSize size;
         int delay;
     };
-    static Frame pack(const QImage& image, int delay);
+    static Frame pack(const QImage& picture, int delay);
     void show();
     void advance();
     // Decodes the next frame of the file; false once there is none.
