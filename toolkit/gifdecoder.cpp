@@ -40,8 +40,8 @@ bool TGifDecoder::readScreen()
 {
     if (m_data.size() < 13 || !m_data.startsWith("GIF8"))
         return false;
-    m_width = byteAt(6) | byteAt(7) << 8;
-    m_height = byteAt(8) | byteAt(9) << 8;
+    m_width = u16(6);
+    m_height = u16(8);
     const int flags = byteAt(10);
     m_background = byteAt(11);
     m_at = 13;
@@ -87,7 +87,7 @@ bool TGifDecoder::next()
             const int size = byteAt(m_at);
             if (label == 0xF9 && size >= 4 && m_at + 5 <= static_cast<std::size_t>(m_data.size())) {
                 const int packed = byteAt(m_at + 1);
-                const int hundredths = byteAt(m_at + 2) | byteAt(m_at + 3) << 8;
+                const int hundredths = u16(m_at + 2);
                 m_control.disposal = (packed >> 2) & 7;
                 m_control.transparent = (packed & 1) ? byteAt(m_at + 4) : -1;
                 // As Qt and the browsers have it: delays under 2/100 s play at 1/10 s.
@@ -100,7 +100,6 @@ bool TGifDecoder::next()
                 m_ended = true;
                 break;
             }
-            const auto u16 = [this](std::size_t at) { return byteAt(at) | byteAt(at + 1) << 8; };
             const Rect rect{u16(m_at), u16(m_at + 2), u16(m_at + 4), u16(m_at + 6)};
             const auto flags = static_cast<std::uint8_t>(byteAt(m_at + 8));
             m_at += 9;

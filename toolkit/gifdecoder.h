@@ -55,7 +55,14 @@ private:
     void fill(const Rect& rect, quint32 colour);
     Rect clipped(const Rect& rect) const;
     bool skipBlocks();
-    int byteAt(std::size_t at) const { return at < static_cast<std::size_t>(m_data.size()) ? static_cast<std::uint8_t>(m_data[static_cast<qsizetype>(at)]) : -1; }
+    // The byte at `at`, or -1 past the end of the data.
+    int byteAt(std::size_t at) const
+    {
+        return at < static_cast<std::size_t>(m_data.size()) ? static_cast<std::uint8_t>(m_data[static_cast<qsizetype>(at)])
+                                                              : -1;
+    }
+    // The little-endian 16-bit number at `at` (the data's length is checked by the caller).
+    int u16(std::size_t at) const { return byteAt(at) | byteAt(at + 1) << 8; }
     void readPalette(std::array<quint32, 256>& palette, int entries);
 
     QByteArray m_data;
