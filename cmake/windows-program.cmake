@@ -1,4 +1,4 @@
-# The Windows program with Qt for Windows (scripts/windows-libs.sh builds Qt and rlottie from
+# The Windows program with Qt for Windows (scripts/libs.sh builds Qt and rlottie from
 # Debian's sources): included by the top-level CMakeLists.txt for Windows builds with Qt.
 
 # rlottie is linked statically; without LOT_BUILD its header would declare its API as imported

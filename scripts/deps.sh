@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only those that are missing, so a re-run is quick.
 # Usage: scripts/deps.sh build|test|package|windows|windows-program ...
+# build: also what building rlottie from Debian's source needs (scripts/libs.sh linux).
 # windows-program: what building Qt for Windows and rlottie from Debian's sources needs, the
-# installer's makensis, and a font for Wine; it also adds a deb-src entry so that
-# `apt-get source` works.
+# installer's makensis, and a font for Wine.
+# Both add a deb-src entry, so that `apt-get source` works.
 set -euo pipefail
 
 build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev librlottie-dev libcanberra-dev libcanberra-pulse
-       libgif-dev fonts-open-sans googletest libgtest-dev)
+       libgif-dev fonts-open-sans googletest libgtest-dev dpkg-dev xz-utils libstb-dev rapidjson-dev)
 test=(xvfb xdotool x11-utils x11-apps imagemagick openbox xcompmgr pulseaudio pulseaudio-utils sox
       gifsicle clang-14 libclang-rt-14-dev binutils-mingw-w64 locales dbus-daemon at-spi2-core python3-pyatspi)
 # The Debian package's stage: its validators, dpkg-shlibdeps for Depends (with file), man, and a
@@ -51,7 +52,7 @@ if $want_german && german_ready; then want_german=false; fi
 want_sources=false
 src_list=/etc/apt/sources.list.d/tidyglow-deb-src.sources
 for group in "$@"; do
-  if [ "$group" = windows-program ] && [ ! -e "$src_list" ] &&
+  if { [ "$group" = build ] || [ "$group" = windows-program ]; } && [ ! -e "$src_list" ] &&
      ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
     want_sources=true
   fi

@@ -3,6 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build
-cmake -S . -B build/app -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDYGLOW_TESTS=OFF >/dev/null
+scripts/libs.sh linux
+rlottie=$(scripts/libs.sh --prefix rlottie linux)
+cmake -S . -B build/app -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDYGLOW_TESTS=OFF \
+  -Drlottie_DIR="$rlottie/lib/cmake/rlottie" >/dev/null
 cmake --build build/app --target tidyglow
 exec build/app/app/tidyglow

@@ -15,6 +15,9 @@ cd "$(dirname "$0")/.."
 root=$PWD
 scripts/deps.sh build test
 jobs=$(nproc)
+# rlottie without its rasteriser threads, built once per machine from Debian's source.
+scripts/libs.sh linux
+rlottie=$(scripts/libs.sh --prefix rlottie linux)
 
 # A private X server with a window manager and a compositor for the real-window tests.
 source scripts/xserver.sh
@@ -23,7 +26,7 @@ trap stop_xserver EXIT
 
 configure() { # dir, extra cmake arguments...
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DTIDYGLOW_TESTS=ON "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DTIDYGLOW_TESTS=ON -Drlottie_DIR="$rlottie/lib/cmake/rlottie" "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
 }
 run_ctest() { # dir, extra ctest arguments...

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -545,6 +547,23 @@ TEST_F(AnimatedImageTest, EachPaintShowsOnlyTheCurrentFrame)
     EXPECT_NEAR(needleAngle(painted(), {100, 120}), 103, 2);
     EXPECT_TRUE(painted() == needle->renderFrame(72, {200, 200}));
 }
+
+#ifdef Q_OS_LINUX
+TEST_F(AnimatedImageTest, DrawingAFrameStartsNoThread)
+{
+    // Frames are drawn on the calling thread: a renderer with a pool of its own would leave its
+    // threads waiting, idle, for the rest of the run. CTest runs each test in a process of its
+    // own, so nothing has drawn a frame before this one.
+    const auto threads = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                             std::filesystem::directory_iterator());
+    };
+    const auto before = threads();
+    const QImage frame = needle->renderFrame(72, {200, 200});
+    EXPECT_NE(frame.pixel(100, 120), 0u);
+    EXPECT_EQ(threads(), before);
+}
+#endif
 
 TEST(AnimatedImage, CorruptOrEmptyDataDrawsNothing)
 {

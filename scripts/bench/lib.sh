@@ -5,7 +5,11 @@ BUILD=${TIDYGLOW_BENCH_BUILD:-build/test}
 
 bench_build() { # targets...
   if [ ! -f "$BUILD/CMakeCache.txt" ]; then
-    cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIDYGLOW_TESTS=ON >/dev/null
+    scripts/libs.sh linux >&2
+    local rlottie
+    rlottie=$(scripts/libs.sh --prefix rlottie linux)
+    cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIDYGLOW_TESTS=ON \
+      -Drlottie_DIR="$rlottie/lib/cmake/rlottie" >/dev/null
   fi
   cmake --build "$BUILD" -j 2 --target "$@" >/dev/null
 }

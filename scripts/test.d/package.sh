@@ -42,8 +42,11 @@ trap cleanup EXIT
 # relocations bound at start-up), as a package built by Debian's tools would have them.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cppflags=$(dpkg-buildflags --get CPPFLAGS)
+scripts/libs.sh linux
+rlottie=$(scripts/libs.sh --prefix rlottie linux)
 echo "-- $dir: build"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDYGLOW_TESTS=OFF \
+  -Drlottie_DIR="$rlottie/lib/cmake/rlottie" \
   "-DCMAKE_C_FLAGS=$cppflags $(dpkg-buildflags --get CFLAGS)" \
   "-DCMAKE_CXX_FLAGS=$cppflags $(dpkg-buildflags --get CXXFLAGS)" \
   "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)" >/dev/null
@@ -97,8 +100,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 version=$(sed -nE 's/^project\(Tidyglow VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
 version=${version%.0}
 check "package version $(field Version) is the project's $version" [ "$(field Version)" = "$version" ]
-check "Depends names the Qt and rlottie libraries ($(field Depends))" \
-  grep -q 'libqt6widgets6.*librlottie' <<<"$(field Depends)"
+check "Depends names the Qt libraries ($(field Depends))" grep -q 'libqt6widgets6' <<<"$(field Depends)"
+# rlottie is linked into the program (built without its threads by scripts/libs.sh).
+check "Depends does not name Debian's rlottie library" not grep -q 'librlottie' <<<"$(field Depends)"
 check "Depends names libcanberra, which the program loads for its sounds" \
   grep -qE '(^|, )libcanberra0( |,|$)' <<<"$(field Depends)"
 echo "Package: $(basename "$deb"), $(stat -c %s "$deb") bytes; Installed-Size: $(field Installed-Size) KiB"

@@ -4,7 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 flags="-fsanitize=thread -fno-omit-frame-pointer -O1 -g"
+scripts/libs.sh linux
+rlottie=$(scripts/libs.sh --prefix rlottie linux)
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTIDYGLOW_TESTS=ON \
+  -Drlottie_DIR="$rlottie/lib/cmake/rlottie" \
   "-DCMAKE_CXX_FLAGS=$flags" "-DCMAKE_C_FLAGS=$flags" \
   "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" >/dev/null
 cmake --build build/tsan -j 2 --target thread_tests

@@ -2,7 +2,7 @@
 # The Windows lane: builds every Qt-free target and its tests with MinGW-w64, in 32 bits and
 # 64 bits, and runs the tests under Wine, each build in a fresh prefix; then builds the whole
 # Windows program (64 bits, with Qt for Windows and rlottie built from Debian's sources and cached
-# per machine by scripts/windows-libs.sh) and its NSIS installer, and tests both under Wine in a
+# per machine by scripts/libs.sh) and its NSIS installer, and tests both under Wine in a
 # real X server.
 # Run by scripts/test.sh after the Linux tests; on its own: bash scripts/test.d/windows.sh
 set -euo pipefail
@@ -44,9 +44,9 @@ echo "Qt-free Windows tests took $((SECONDS - start)) s."
 
 # The whole program. Qt's first build takes about 15 minutes on two cores; later runs reuse it.
 step=$SECONDS
-scripts/windows-libs.sh x86_64
-qt=$(scripts/windows-libs.sh --prefix qt x86_64)
-rlottie=$(scripts/windows-libs.sh --prefix rlottie x86_64)
+scripts/libs.sh x86_64
+qt=$(scripts/libs.sh --prefix qt x86_64)
+rlottie=$(scripts/libs.sh --prefix rlottie x86_64)
 echo "-- Qt and rlottie for Windows ready after $((SECONDS - step)) s"
 step=$SECONDS
 echo "-- build/winapp64: the Windows program and its installer"

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# Builds the libraries the Windows program links statically, from Debian's own source packages,
-# with the MinGW-w64 -posix compilers: Qt (Core, Gui, Widgets and the Windows platform plugin) and
-# rlottie. Each lands in a cache outside the source tree, once per machine, and is reused while
-# its build settings stay the same:
+# Builds the libraries the program links statically, from Debian's own source packages:
+# - for Windows, with the MinGW-w64 -posix compilers: Qt (Core, Gui, Widgets and the Windows
+#   platform plugin) and rlottie;
+# - for Linux (target `linux`): rlottie alone, without its rasteriser threads. Debian's library
+#   starts one such thread per core at the first frame drawn, and they then wait, idle, for the
+#   rest of the run; the program's animations are small and draw as fast on the main thread.
+# Each lands in a cache outside the source tree, once per machine, and is reused while its build
+# settings stay the same:
 #   ${TIDYGLOW_CACHE:-${XDG_CACHE_HOME:-~/.cache}/tidyglow}/qt-<version>-<target>
 #   ${TIDYGLOW_CACHE:-${XDG_CACHE_HOME:-~/.cache}/tidyglow}/rlottie-<version>-<target>
 # Only the installs are kept (Qt ~100 MB); the build trees (Qt ~2 GB) are removed once installed.
 #
-#   windows-libs.sh TARGET [LIB...]     build what is missing (TARGET: x86_64 or i686; LIB: qt,
-#                                       rlottie; both when none is named)
-#   windows-libs.sh --prefix LIB TARGET print where LIB (qt or rlottie) is or will be installed
+#   libs.sh TARGET [LIB...]     build what is missing (TARGET: x86_64 or i686 for Windows, or
+#                               linux; LIB: qt, rlottie; for Windows both when none is named,
+#                               for Linux rlottie)
+#   libs.sh --prefix LIB TARGET print where LIB (qt or rlottie) is or will be installed
 #
 # Qt's first build takes about 15 minutes on two cores. The host's own Qt (the same version)
 # provides moc, rcc and uic.
@@ -18,7 +23,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${TIDYGLOW_JOBS:-2}
 cache=${TIDYGLOW_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tidyglow}
 
-usage() { echo "usage: windows-libs.sh TARGET [qt|rlottie]... | --prefix qt|rlottie TARGET (TARGET: x86_64 or i686)" >&2; exit 2; }
+usage() { echo "usage: libs.sh TARGET [qt|rlottie]... | --prefix qt|rlottie TARGET (TARGET: x86_64, i686 or linux)" >&2; exit 2; }
 
 debian_version() { # binary package -> its installed Debian version, e.g. 6.4.2+dfsg-10
   dpkg-query -W -f='${Version}' "$1" 2>/dev/null
@@ -40,9 +45,9 @@ prefix_of() { # lib target
 
 if [ "${1:-}" = --prefix ]; then
   [ $# -eq 3 ] || usage
-  case $3 in x86_64|i686) ;; *) usage ;; esac
+  case $3 in x86_64|i686|linux) ;; *) usage ;; esac
   [ -n "$qt_debian" ] && [ -n "$rlottie_debian" ] || {
-    echo "windows-libs.sh: qt6-base-dev and librlottie-dev must be installed (scripts/deps.sh build)" >&2
+    echo "libs.sh: qt6-base-dev and librlottie-dev must be installed (scripts/deps.sh build)" >&2
     exit 1
   }
   prefix_of "$2" "$3"
@@ -51,11 +56,20 @@ fi
 [ $# -ge 1 ] || usage
 target=$1; shift
 libs=("$@")
-[ ${#libs[@]} -gt 0 ] || libs=(rlottie qt)
-for lib in "${libs[@]}"; do case $lib in qt|rlottie) ;; *) usage ;; esac; done
-case $target in x86_64|i686) ;; *) usage ;; esac
-triplet=$target-w64-mingw32
-"$root/scripts/deps.sh" build windows-program
+case $target in
+  x86_64|i686)
+    [ ${#libs[@]} -gt 0 ] || libs=(rlottie qt)
+    triplet=$target-w64-mingw32
+    "$root/scripts/deps.sh" build windows-program ;;
+  linux)
+    [ ${#libs[@]} -gt 0 ] || libs=(rlottie)
+    triplet=$(gcc -dumpmachine)
+    "$root/scripts/deps.sh" build ;;
+  *) usage ;;
+esac
+for lib in "${libs[@]}"; do
+  case $target:$lib in *:rlottie|x86_64:qt|i686:qt) ;; *) usage ;; esac
+done
 
 qt_debian=$(debian_version qt6-base-dev)
 rlottie_debian=$(debian_version librlottie-dev)
@@ -75,15 +89,30 @@ qt_options=(-xplatform win32-g++ -release -static -static-runtime -qt-host-path 
 # can reach the Windows build.
 # rlottie's header marks its API for a DLL unless LOT_BUILD is set; built and linked statically,
 # the library and its users (cmake/windows-program.cmake) set it.
+# The same define keeps the overloads Debian's patches add for older callers, which a build
+# without it fails to compile.
 # Debian's patches to rlottie use glibc's `ulong`, which MinGW lacks; the compiler's own name for
 # the size type stands in, a wide enough unsigned type that needs no header.
 # Like Debian's own build: -O2 and the JSON parser's assertions off, so broken input is rejected
-# instead of ending the program. GCC 12 for MinGW reports a false free-nonheap-object in
-# rlottie's copy-on-write pointer (a static default whose count never reaches zero), which
-# rlottie's -Werror would make fatal.
-rlottie_options=(-DBUILD_SHARED_LIBS=OFF -DLOTTIE_MODULE=OFF -DLOTTIE_TEST=OFF -DLOTTIE_THREAD=ON
+# instead of ending the program; for Linux also Debian's hardening flags, as the library linked
+# into the Debian package. GCC 12 reports a false free-nonheap-object in rlottie's copy-on-write
+# pointer (a static default whose count never reaches zero), which rlottie's -Werror would make
+# fatal.
+# Without rlottie's threads (LOTTIE_THREAD=OFF) each frame is drawn on the calling thread.
+rlottie_options=(-DBUILD_SHARED_LIBS=OFF -DLOTTIE_MODULE=OFF -DLOTTIE_TEST=OFF -DLOTTIE_THREAD=OFF
   -DCMAKE_BUILD_TYPE=None -DCMAKE_EXPORT_NO_PACKAGE_REGISTRY=ON)
-rlottie_cxxflags=(-O2 -DNDEBUG "-DRAPIDJSON_ASSERT=\\(void\\)" -Wno-error=free-nonheap-object -DLOT_BUILD -Dulong=__SIZE_TYPE__)
+rlottie_cxxflags=(-O2 -DNDEBUG "-DRAPIDJSON_ASSERT=\\(void\\)" -Wno-error=free-nonheap-object -DLOT_BUILD)
+if [ "$target" = linux ]; then
+  # Debian's flags name the folder they are read in (-ffile-prefix-map), which is left out so
+  # that the recipe is the same wherever the script is called from.
+  read -r -a debian_flags <<<"$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS) $(
+    DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)"
+  for flag in "${debian_flags[@]}"; do
+    case $flag in -ffile-prefix-map=*|-O2) ;; *) rlottie_cxxflags+=("$flag") ;; esac
+  done
+else
+  rlottie_cxxflags+=(-Dulong=__SIZE_TYPE__)
+fi
 
 # What a cached install was built from; a different recipe means building it again.
 recipe_of() { # lib
@@ -135,16 +164,16 @@ build_qt() {
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake) >"$work/configure.log" 2>&1 || {
       tail -n 60 "$work/configure.log"; rm -rf "$work"
-      echo "windows-libs.sh: Qt's configure failed" >&2; return 1; }
+      echo "libs.sh: Qt's configure failed" >&2; return 1; }
     recipe_of qt >"$work/recipe"
   fi
   echo "-- Qt for $triplet: building (about 15 minutes on two idle cores, the first time only)"
   cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 || {
     tail -n 60 "$work/build.log"
-    echo "windows-libs.sh: building Qt failed; the build tree $work is kept, and the next run goes on from there" >&2
+    echo "libs.sh: building Qt failed; the build tree $work is kept, and the next run goes on from there" >&2
     return 1; }
   cmake --install "$work/build" >"$work/install.log" 2>&1 || {
-    tail -n 30 "$work/install.log"; echo "windows-libs.sh: installing Qt failed" >&2; return 1; }
+    tail -n 30 "$work/install.log"; echo "libs.sh: installing Qt failed" >&2; return 1; }
   recipe_of qt >"$prefix/$stamp"
   rm -rf "$work"
   echo "-- Qt for $triplet: built in $((SECONDS - start)) s, $(du -sh "$prefix" | cut -f1) in $prefix"
@@ -158,18 +187,25 @@ build_rlottie() {
   echo "-- rlottie $rlottie_debian for $triplet: fetching Debian's source"
   src=$(fetch_source rlottie "$rlottie_debian" "$work/src")
   rm -rf "$prefix"
-  toolchain=$(install_toolchain "$prefix")
+  local toolchain_option=()
+  if [ "$target" != linux ]; then
+    toolchain=$(install_toolchain "$prefix")
+    toolchain_option=(-DCMAKE_TOOLCHAIN_FILE="$toolchain")
+  fi
+  # rlottie gives its shared library's symbol list to whatever links it; linked statically into
+  # a program it has no place there, and the install would name a file of the removed source.
+  sed -i '/--version-script=/d' "$src/CMakeLists.txt"
   # Only the library: rlottie's examples are not meant for Windows. rlottie installs into
   # /usr/lib unless told otherwise, and registers its build tree in ~/.cmake unless told not to.
   mkdir -p "$work/include"
   ln -s /usr/include/stb "$work/include/stb"
   ln -s /usr/include/rapidjson "$work/include/rapidjson"
-  cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  cmake -S "$src" -B "$work/build" -G Ninja "${toolchain_option[@]}" \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DLIB_INSTALL_DIR="$prefix/lib" "${rlottie_options[@]}" \
     -DCMAKE_CXX_FLAGS="${rlottie_cxxflags[*]} -isystem $work/include" >"$work/build.log" 2>&1 &&
   cmake --build "$work/build" --parallel "$jobs" --target rlottie >>"$work/build.log" 2>&1 &&
   cmake --install "$work/build" >>"$work/build.log" 2>&1 || {
-    tail -n 60 "$work/build.log"; echo "windows-libs.sh: building rlottie failed" >&2; return 1; }
+    tail -n 60 "$work/build.log"; echo "libs.sh: building rlottie failed" >&2; return 1; }
   recipe_of rlottie >"$prefix/$stamp"
   echo "-- rlottie for $triplet: built in $((SECONDS - start)) s, $(du -sh "$prefix" | cut -f1) in $prefix"
 }
