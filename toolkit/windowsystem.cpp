@@ -124,6 +124,10 @@ bool handOverDrag(QWidget* window, QPointF pressGlobal, Qt::MouseButton button)
         xcb_flush(c);
         return true;
     }
+#else
+    // Without X11 the drag is handed over from wherever the pointer is, whatever its button.
+    (void)pressGlobal;
+    (void)button;
 #endif
     // A Wayland compositor alone can move a window; it takes the drag from where the pointer is.
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && window->windowHandle())
