@@ -6,6 +6,7 @@
 #include "toolkit/realclock.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QThreadPool>
 
 #include <cstdio>
@@ -58,8 +59,9 @@ int main(int argc, char** argv)
         std::fputs(kNoDisplay, stderr);
         return 1;
     }
-    // Read while the application object connects to the display (see TLabel).
-    std::thread fontConfiguration = toolkit::TLabel::readFontConfigurationAhead();
+    // The fonts are looked up while the application object connects to the display and while
+    // the window is built (see TLabel).
+    std::jthread fontLookup = toolkit::TLabel::lookUpFontsAhead();
     // The program reads no command line: Qt sees only the program's name, so options meant for
     // Qt (-platform, -qwindowgeometry, -style, ...) change nothing.
     int qtArgc = argc > 0 ? 1 : 0;
@@ -69,6 +71,12 @@ int main(int argc, char** argv)
     g_heldMessages = &held;
     const QtMessageHandler previous = qInstallMessageHandler(holdStartUpMessages);
     QApplication app(qtArgc, qtArgv);
+    // The look-up reads the application's font list: it is over before the application goes.
+    const auto endFontLookup = qScopeGuard([&fontLookup] {
+        fontLookup.request_stop();
+        if (fontLookup.joinable())
+            fontLookup.join();
+    });
     qInstallMessageHandler(previous);
     g_heldMessages = nullptr;
     for (const auto& [type, message] : held)
@@ -81,8 +89,6 @@ int main(int argc, char** argv)
     // 30 s after their last job: they end once they have had nothing to do for a second.
     QThreadPool::globalInstance()->setExpiryTimeout(1000);
 
-    if (fontConfiguration.joinable())
-        fontConfiguration.join();
     toolkit::RealClock clock;
     std::unique_ptr<tidyglow::TAppForm> form;
     try {

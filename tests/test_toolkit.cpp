@@ -12,6 +12,7 @@
 #include "toolkit/timer.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -19,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -245,6 +248,24 @@ TEST(Labels, TextIsMeasuredWhenItComesOnScreenOrItsSizeIsFirstNeeded)
     EXPECT_GT(free->Height(), 18);
     EXPECT_LT(free->Height(), reference->Height());
 }
+
+#ifdef Q_OS_LINUX
+TEST(Labels, FontsAreLookedUpOnAThreadOnceTheApplicationHasItsDisplay)
+{
+    // The test program's application is up: a look-up goes through to Qt's font list on a
+    // thread that is not the application's, without being stopped (a look-up still waiting
+    // after a minute is stopped, and the test fails).
+    std::stop_source stopper;
+    auto lookUp = std::async(std::launch::async,
+                             [token = stopper.get_token()] { return TLabel::lookUpFonts(token); });
+    const bool finished = lookUp.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    stopper.request_stop();
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(lookUp.get());
+    const QStringList installed = QFontDatabase::families();
+    EXPECT_TRUE(installed.contains(TLabel::fontFamilies().front(), Qt::CaseInsensitive));
+}
+#endif
 
 TEST(Controls, PicturesAreMadeOnceWhenFirstNeededAndPreparingSkipsHiddenControls)
 {

@@ -38,10 +38,17 @@ public:
     // The font families every label asks for, first match wins.
     static QStringList fontFamilies();
     // The first text measured waits for the system's font configuration to be read (some 60
-    // files), which takes about as long as connecting to the display. This starts reading it
-    // on a thread of its own, to be joined before the first label is made; Qt then finds it
-    // ready. An empty thread where there is no such configuration or no thread to be had.
-    static std::thread readFontConfigurationAhead();
+    // files) and for Qt's list of the installed fonts, which together cost about as much as
+    // connecting to the display. Called before the application object is made, this starts a
+    // thread that reads the configuration while the application connects and lists the fonts
+    // once it has its display, while the window is being built; the first label finds both
+    // ready, or waits only for what is left. The thread reads the application's font list:
+    // stop and join it before the application object goes. An empty thread where there is no
+    // such configuration or no thread to be had.
+    static std::jthread lookUpFontsAhead();
+    // That thread's work: true once the fonts are listed, false when stopped before any
+    // application had its display, or where there is no such configuration.
+    static bool lookUpFonts(std::stop_token stop);
 
 protected:
     void paint(QPainter& painter) const override;

@@ -7,6 +7,7 @@
 #include "toolkit/realclock.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -43,11 +44,14 @@ int main(int argc, char** argv)
 {
     sinceStart.start();
     const bool bare = argc > 1 && std::strcmp(argv[1], "bare") == 0;
-    // The program's own start-up order: the font configuration is read while Qt connects.
-    std::thread fontConfiguration = bare ? std::thread() : toolkit::TLabel::readFontConfigurationAhead();
+    // The program's own start-up order: the fonts are looked up while Qt connects.
+    std::jthread fontLookup = bare ? std::jthread() : toolkit::TLabel::lookUpFontsAhead();
     QApplication app(argc, argv);
-    if (fontConfiguration.joinable())
-        fontConfiguration.join();
+    const auto endFontLookup = qScopeGuard([&fontLookup] {
+        fontLookup.request_stop();
+        if (fontLookup.joinable())
+            fontLookup.join();
+    });
     FirstPaint probe;
     toolkit::RealClock clock;
     std::unique_ptr<QWidget> window;
