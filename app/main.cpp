@@ -62,6 +62,8 @@ int main(int argc, char** argv)
     // The fonts are looked up while the application object connects to the display and while
     // the window is built (see TLabel).
     std::jthread fontLookup = toolkit::TLabel::lookUpFontsAhead();
+    // So are the window's names read and its media files written.
+    auto services = tidyglow::AppFormServices::system();
     // The program reads no command line: Qt sees only the program's name, so options meant for
     // Qt (-platform, -qwindowgeometry, -style, ...) change nothing.
     int qtArgc = argc > 0 ? 1 : 0;
@@ -94,7 +96,7 @@ int main(int argc, char** argv)
     try {
         // The window gives the program's icon to the window manager once its first frame is up
         // (decoding its eight sizes would hold that frame up).
-        form = std::make_unique<tidyglow::TAppForm>(clock, tidyglow::AppFormServices::system());
+        form = std::make_unique<tidyglow::TAppForm>(clock, std::move(services));
     } catch (const std::exception& error) {
         QApplication::setWindowIcon(assets::programIcon());
         toolkit::showApplicationError(QString::fromUtf8(error.what()));

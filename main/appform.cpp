@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QTimer>
 
+#include <future>
 #include <random>
 #include <utility>
 
@@ -26,6 +27,10 @@ AppFormServices AppFormServices::system()
     auto engine = std::make_shared<std::mt19937>(std::random_device{}());
     s.random = [engine](int n) { return std::uniform_int_distribution<int>(0, n - 1)(*engine); };
     s.playSound = [](const QString& path) { platform::playSoundAsync(path.toStdString()); };
+    // Without a thread to be had, the files are made when the window asks for them.
+    s.startUpFiles = [files = std::async(std::launch::async | std::launch::deferred, &StartUpFiles::make).share()] {
+        return files.get();
+    };
     s.startCollectors = [](ListHandOver folders, ListHandOver keys) {
         TDirectorySearcher::Start(std::move(folders));
         TRegistrySearcher::Start(std::move(keys));
@@ -96,25 +101,35 @@ TAppForm::~TAppForm()
     m_gate->shut();
 }
 
-void TAppForm::FormCreate()
+StartUpFiles StartUpFiles::make()
 {
+    StartUpFiles files;
     // The program's names come from its own version block.
     const std::string program = platform::ownExecutablePath();
     TEXEVersionData version;
     ReadVersionData(program, version);
-    AppCompany = QString::fromStdString(version.CompanyName);
-    AppProduct = QString::fromStdString(version.ProductName);
-    AppVersion = QString::fromStdString(FormatAppVersion(FileVersionMS(program)));
-    AppTitle = AppCompany + QStringLiteral(" - ") + AppProduct;
-    setCaption(AppTitle);
+    files.company = QString::fromStdString(version.CompanyName);
+    files.product = QString::fromStdString(version.ProductName);
+    files.version = QString::fromStdString(FormatAppVersion(FileVersionMS(program)));
 
     // The GIF player and the sound take file paths, so the media go to the temporary folder.
-    const platform::TempFolder folder = platform::userTempFolder();
-    m_tempPath = QString::fromStdString(folder.path);
+    files.tempPath = QString::fromStdString(platform::userTempFolder().path);
     for (const auto& [name, extension] : {std::pair{"DISK", "gif"}, {"DOUBLE", "gif"}, {"GAMING", "gif"},
                                           {"PIE", "gif"}, {"GEAR", "gif"}, {"STATUS", "gif"},
                                           {"FOUND", "wav"}, {"FIXED", "wav"}, {"COMPLETE", "wav"}})
         assets::extractResource(QString::fromLatin1(name), QString::fromLatin1(extension));
+    return files;
+}
+
+void TAppForm::FormCreate()
+{
+    const StartUpFiles files = m_services.startUpFiles ? m_services.startUpFiles() : StartUpFiles::make();
+    AppCompany = files.company;
+    AppProduct = files.product;
+    AppVersion = files.version;
+    AppTitle = AppCompany + QStringLiteral(" - ") + AppProduct;
+    setCaption(AppTitle);
+    m_tempPath = files.tempPath;
 
     Klasorler = TStringList();
     RegAnahtarlar = TStringList();

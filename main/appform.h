@@ -81,6 +81,18 @@ class DeliveryGate;
 // Receives a collector's finished list, on the collector's thread.
 using ListHandOver = std::function<void(TStringList&&)>;
 
+// What the window reads and writes on the disk before it shows: its names, from the program's
+// own version block, and the nine media files, written to the user's temporary folder.
+struct StartUpFiles {
+    QString company;
+    QString product;
+    QString version;
+    QString tempPath; // the folder the media went to, with its trailing separator
+    // Reads the names, then writes the files in their order; the first file that cannot be
+    // written throws (assets::AssetError) and the later ones are not written.
+    static StartUpFiles make();
+};
+
 // What the window asks of the world outside it; tests put recorders here.
 struct AppFormServices {
     // Plays a WAV file in the background, cutting off the one still playing.
@@ -90,8 +102,14 @@ struct AppFormServices {
     std::function<void(ListHandOver folders, ListHandOver keys)> startCollectors;
     // Draws a uniform random integer in 0 ... n - 1.
     std::function<int(int n)> random;
+    // Gives the start-up files (StartUpFiles::make), throwing as it does; left empty, the window
+    // makes them itself.
+    std::function<StartUpFiles()> startUpFiles;
 
-    // The real ones: the system's sound, the collectors' threads, a generator seeded per process.
+    // The real ones: the system's sound, the collectors' threads, a generator seeded per process,
+    // and the start-up files, which it starts making at once on a thread of their own. The
+    // program calls it before its application object connects to the display, so that the files
+    // are made meanwhile; the window waits for them, or for their error.
     static AppFormServices system();
 };
 

@@ -1,8 +1,13 @@
 // The main window: its tree, docking, the centring rule and start-up, and how it looks.
 #include "support/formfixture.h"
 
+#include "assets/assets.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -131,6 +136,41 @@ TEST_F(AppFormLayout, StartsWithTheStatusExaminationUnderWayAndTheCollectorsOnTh
     clock.advance(100);
     EXPECT_EQ(collectorStarts, 1);
     EXPECT_FALSE(f.TimerStart.Enabled());
+}
+
+TEST_F(AppFormLayout, TheProgramsStartUpFilesAreMadeOnAThreadAndTheirErrorStopsTheWindow)
+{
+    // The program's own services start reading the names and writing the media files at once,
+    // on a thread of their own; the window takes what they made.
+    const QString folder = runtimeDir.path() + "/tidyglow/";
+    {
+        auto services = tidyglow::AppFormServices::system();
+        services.startCollectors = nullptr;
+        tidyglow::TAppForm window(clock, std::move(services));
+        EXPECT_EQ(window.Caption(), "ZANDRIX - Tidyglow");
+        EXPECT_EQ(window.TempPath(), folder);
+        for (const char* file : {"DISK.gif", "DOUBLE.gif", "GAMING.gif", "PIE.gif", "GEAR.gif", "STATUS.gif",
+                                 "FOUND.wav", "FIXED.wav", "COMPLETE.wav"})
+            EXPECT_GT(QFileInfo(folder + file).size(), 0) << file;
+        EXPECT_FALSE(window.Image1->Bitmap().isNull()); // the Status GIF plays from its file
+    }
+
+    // A file that cannot be written: the error made on that thread stops the window's
+    // construction, as it would have on the window's own thread, and the later files are not
+    // written.
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder + "PIE.gif"));
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    auto services = tidyglow::AppFormServices::system();
+    services.startCollectors = nullptr;
+    try {
+        tidyglow::TAppForm window(clock, std::move(services));
+        ADD_FAILURE() << "the window was built without its media";
+    } catch (const assets::AssetError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + (folder + "PIE.gif").toStdString() + "\". Is a directory");
+    }
+    EXPECT_GT(QFileInfo(folder + "GAMING.gif").size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(folder + "GEAR.gif"));
 }
 
 TEST_F(AppFormLayout, OnAShownWindowTheCollectorsWaitForItsFirstFrame)

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -44,8 +45,12 @@ int main(int argc, char** argv)
 {
     sinceStart.start();
     const bool bare = argc > 1 && std::strcmp(argv[1], "bare") == 0;
-    // The program's own start-up order: the fonts are looked up while Qt connects.
+    // The program's own start-up order: the fonts are looked up and the window's files made
+    // while Qt connects.
     std::jthread fontLookup = bare ? std::jthread() : toolkit::TLabel::lookUpFontsAhead();
+    std::optional<tidyglow::AppFormServices> services;
+    if (!bare)
+        services = tidyglow::AppFormServices::system();
     QApplication app(argc, argv);
     const auto endFontLookup = qScopeGuard([&fontLookup] {
         fontLookup.request_stop();
@@ -58,9 +63,8 @@ int main(int argc, char** argv)
     if (bare) {
         window = std::make_unique<bench::BareWindow>();
     } else {
-        auto services = tidyglow::AppFormServices::system();
-        services.startCollectors = nullptr;
-        window = std::make_unique<tidyglow::TAppForm>(clock, services);
+        services->startCollectors = nullptr;
+        window = std::make_unique<tidyglow::TAppForm>(clock, std::move(*services));
     }
     window->installEventFilter(&probe);
     if (bare)
