@@ -11,7 +11,9 @@
 #include "toolkit/rectangle.h"
 #include "toolkit/timer.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QImageReader>
 #include <QPainter>
@@ -376,6 +378,41 @@ TEST_F(GifPlayerTest, StopRewindsButLeavesTheLastFrameShown)
     player.Play();
     clock.advance(30);
     EXPECT_EQ(shown(), 0xFF00FF00u); // the rewound player steps on from the first frame
+}
+
+TEST_F(GifPlayerTest, AFileReadAheadIsTakenOnceAndOnlyWhileItIsUnchanged)
+{
+    player.setImage(image);
+    const QString path = gif("a.gif", {{0xFFFF0000, 3}, {0xFF00FF00, 3}});
+    const auto rewriteKeepingSizeAndTime = [&](QRgb first) {
+        const QDateTime modified = QFileInfo(path).lastModified();
+        const qint64 size = QFileInfo(path).size();
+        fixtures::writeGif(path, {{first, 3}, {0xFF00FF00, 3}});
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        ASSERT_EQ(file.size(), size);
+    };
+
+    // Read ahead, the file is taken as it was read, once, and plays on from there.
+    TGifPlayer::readAhead(path);
+    rewriteKeepingSizeAndTime(0xFF0000FF);
+    player.LoadFromFile(path);
+    EXPECT_EQ(shown(), 0xFFFF0000u);
+    player.Play();
+    clock.advance(30);
+    EXPECT_EQ(shown(), 0xFF00FF00u);
+    player.LoadFromFile(path);
+    EXPECT_EQ(shown(), 0xFF0000FFu);
+
+    // Changed on the disk since, or another file: read anew.
+    TGifPlayer::readAhead(path);
+    fixtures::writeGif(path, {{0xFFFFFF00, 3}, {0xFF00FF00, 3}, {0xFF00FF00, 3}});
+    player.LoadFromFile(path);
+    EXPECT_EQ(shown(), 0xFFFFFF00u);
+    TGifPlayer::readAhead(path);
+    player.LoadFromFile(gif("b.gif", {{0xFF00FFFF, 3}}));
+    EXPECT_EQ(shown(), 0xFF00FFFFu);
 }
 
 TEST_F(GifPlayerTest, MissingEmptyOrCorruptFilesLeaveThePictureAsItWas)

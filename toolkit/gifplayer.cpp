@@ -2,9 +2,14 @@
 
 #include "toolkit/image.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
+#include <mutex>
+#include <optional>
+#include <utility>
 
 namespace toolkit {
 
@@ -36,17 +41,85 @@ TGifPlayer::Frame TGifPlayer::pack(const QImage& picture, int delay)
     return Frame{std::vector<quint32>(runs.begin(), runs.end()), picture.size(), delay};
 }
 
-void TGifPlayer::LoadFromFile(const QString& AFileName)
+namespace {
+
+// What identifies a file's content on the disk, near enough: a file rewritten since has
+// another size or time.
+struct FileStamp {
+    qint64 size = -1;
+    QDateTime modified;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const QString& fileName)
 {
-    QFile file(AFileName);
+    const QFileInfo info(fileName);
+    return info.isFile() ? FileStamp{info.size(), info.lastModified()} : FileStamp{};
+}
+
+} // namespace
+
+struct TGifPlayer::ReadAhead {
+    std::mutex mutex;
+    QString fileName;
+    FileStamp stamp;
+    std::optional<Opened> opened;
+};
+
+TGifPlayer::ReadAhead& TGifPlayer::readAheadHeld()
+{
+    static ReadAhead held;
+    return held;
+}
+
+void TGifPlayer::readAhead(const QString& fileName)
+{
+    const FileStamp stamp = stampOf(fileName);
+    Opened opened;
+    const bool ok = open(fileName, opened);
+    ReadAhead& held = readAheadHeld();
+    const std::lock_guard lock(held.mutex);
+    held.fileName = fileName;
+    held.stamp = stamp;
+    held.opened.reset();
+    if (ok)
+        held.opened = std::move(opened);
+}
+
+bool TGifPlayer::takeReadAhead(const QString& fileName, Opened& opened)
+{
+    ReadAhead& held = readAheadHeld();
+    const std::lock_guard lock(held.mutex);
+    if (!held.opened || held.fileName != fileName)
+        return false;
+    std::optional<Opened> taken = std::exchange(held.opened, std::nullopt);
+    if (stampOf(fileName) != held.stamp)
+        return false;
+    opened = std::move(*taken);
+    return true;
+}
+
+bool TGifPlayer::open(const QString& fileName, Opened& opened)
+{
+    QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return;
+        return false;
     auto decoder = std::make_unique<TGifDecoder>(file.readAll());
     if (!decoder->next())
+        return false;
+    opened.first = pack(decoder->picture(), effectiveDelay(decoder->delay()));
+    opened.decoder = std::move(decoder);
+    return true;
+}
+
+void TGifPlayer::LoadFromFile(const QString& AFileName)
+{
+    Opened opened;
+    if (!takeReadAhead(AFileName, opened) && !open(AFileName, opened))
         return;
     m_frames.clear();
-    m_frames.push_back(pack(decoder->picture(), effectiveDelay(decoder->delay())));
-    m_decoder = decoder->mayHaveMore() ? std::move(decoder) : nullptr;
+    m_frames.push_back(std::move(opened.first));
+    m_decoder = opened.decoder->mayHaveMore() ? std::move(opened.decoder) : nullptr;
     m_fileName = AFileName;
     m_index = 0;
     show();

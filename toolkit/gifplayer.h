@@ -30,6 +30,10 @@ public:
     // Replaces the frames by the file's and shows its first frame at once; a playing player goes
     // on with the new frames. A file that cannot be read changes nothing.
     void LoadFromFile(const QString& AFileName);
+    // Reads the file and decodes its first frame now, on the calling thread (any thread), so
+    // that the next LoadFromFile of the same file takes them as they are instead of reading it.
+    // One file is held at a time; the hold is dropped when the file has changed since.
+    static void readAhead(const QString& fileName);
     // Starts stepping through the frames; does nothing while already playing.
     void Play();
     // Halts and rewinds to the first frame, leaving the frame shown last in the image.
@@ -49,9 +53,20 @@ private:
         // Pairs of (count, premultiplied ARGB pixel), row after row.
         std::vector<quint32> runs;
         QSize size;
-        int delay;
+        int delay = 0;
     };
     static Frame pack(const QImage& picture, int delay);
+    // A file read and its first frame decoded: from readAhead, or read now. False when the file
+    // cannot be read or holds no frame.
+    struct Opened {
+        std::unique_ptr<TGifDecoder> decoder;
+        Frame first;
+    };
+    static bool open(const QString& fileName, Opened& opened);
+    // The one file read ahead (gifplayer.cpp); taking it leaves nothing held.
+    struct ReadAhead;
+    static ReadAhead& readAheadHeld();
+    static bool takeReadAhead(const QString& fileName, Opened& opened);
     void show();
     void advance();
     // Decodes the next frame of the file; false once there is none.
