@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QThread>
 #include <QTimer>
 
 #include <future>
@@ -27,6 +28,9 @@ AppFormServices AppFormServices::system()
     auto engine = std::make_shared<std::mt19937>(std::random_device{}());
     s.random = [engine](int n) { return std::uniform_int_distribution<int>(0, n - 1)(*engine); };
     s.playSound = [](const QString& path) { platform::playSoundAsync(path.toStdString()); };
+    // Qt takes the first thread that makes one of its objects for the program's main thread:
+    // this one claims it before the start-up files' thread makes any (it reads with QFile).
+    (void)QThread::currentThread();
     // Without a thread to be had, the files are made when the window asks for them.
     s.startUpFiles = [files = std::async(std::launch::async | std::launch::deferred, &StartUpFiles::make).share()] {
         return files.get();

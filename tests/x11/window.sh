@@ -23,6 +23,8 @@ find_window() { wid=$(xdotool search --onlyvisible --name '^ZANDRIX - Tidyglow$'
 check "the window maps" wait_for 20 find_window
 [ -n "$wid" ] || { cat "$work/out.txt"; exit 1; }
 sleep 0.3 # let the compositor draw the first frame
+# Qt reports start-up faults (a thread mix-up, a missing plugin) on the output only.
+check "the program has written nothing to its output ($(head -c 300 "$work/out.txt"))" [ ! -s "$work/out.txt" ]
 
 read -r x y w h <<<"$(geometry)"
 check "client size 723 x 544 (got $w x $h)" [ "$w" -eq 723 -a "$h" -eq 544 ]
