@@ -7,8 +7,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <utility>
 
 namespace toolkit {
@@ -63,7 +63,7 @@ struct TGifPlayer::ReadAhead {
     std::mutex mutex;
     QString fileName;
     FileStamp stamp;
-    std::optional<Opened> opened;
+    std::unique_ptr<Opened> opened; // null when nothing is held
 };
 
 TGifPlayer::ReadAhead& TGifPlayer::readAheadHeld()
@@ -75,15 +75,14 @@ TGifPlayer::ReadAhead& TGifPlayer::readAheadHeld()
 void TGifPlayer::readAhead(const QString& fileName)
 {
     const FileStamp stamp = stampOf(fileName);
-    Opened opened;
-    const bool ok = open(fileName, opened);
+    auto opened = std::make_unique<Opened>();
+    if (!open(fileName, *opened))
+        opened.reset();
     ReadAhead& held = readAheadHeld();
     const std::lock_guard lock(held.mutex);
     held.fileName = fileName;
     held.stamp = stamp;
-    held.opened.reset();
-    if (ok)
-        held.opened = std::move(opened);
+    held.opened = std::move(opened);
 }
 
 bool TGifPlayer::takeReadAhead(const QString& fileName, Opened& opened)
@@ -92,7 +91,7 @@ bool TGifPlayer::takeReadAhead(const QString& fileName, Opened& opened)
     const std::lock_guard lock(held.mutex);
     if (!held.opened || held.fileName != fileName)
         return false;
-    std::optional<Opened> taken = std::exchange(held.opened, std::nullopt);
+    const std::unique_ptr<Opened> taken = std::move(held.opened);
     if (stampOf(fileName) != held.stamp)
         return false;
     opened = std::move(*taken);
