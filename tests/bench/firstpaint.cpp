@@ -7,8 +7,8 @@
 #include "toolkit/realclock.h"
 
 #include <QApplication>
-#include <QScopeGuard>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <cstdio>
