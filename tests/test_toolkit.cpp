@@ -23,7 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <string>
@@ -192,6 +194,14 @@ TLabel* freeLabel(TControl& root, const QString& text)
     return label;
 }
 
+#ifdef Q_OS_LINUX
+// The threads of this process.
+std::ptrdiff_t threadCount()
+{
+    return std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator());
+}
+#endif
+
 } // namespace
 
 TEST(Labels, FreeLabelWrapsDownwardsAndDropsToZeroWidthWhenEmpty)
@@ -249,6 +259,86 @@ TEST(Labels, TextIsMeasuredWhenItComesOnScreenOrItsSizeIsFirstNeeded)
     free->prepare();
     EXPECT_GT(free->Height(), 18);
     EXPECT_LT(free->Height(), reference->Height());
+}
+
+// A translucent label draws its text from an opaque picture of it: the pixels of Qt's own
+// translucent text, wherever the label falls within a device pixel, at either pixel ratio and
+// after anything that shapes the text changes, and without starting a thread.
+TEST(Labels, TranslucentTextDrawsAsQtDrawsItWithoutStartingThreads)
+{
+    struct Case {
+        QPointF place;
+        qreal ratio;
+    };
+    const Case cases[] = {{{37, 0}, 1}, {{12.25f, 3.5f}, 1}, {{0.75f, 7.125f}, 2}, {{5, 2.5f}, 2}};
+    for (const Case& c : cases) {
+        TControl root(nullptr, "root");
+        root.setSize(400, 48);
+        auto* bar = new TRectangle(&root, "bar");
+        bar->setBounds(0, 0, 400, 40);
+        bar->setFillColor(0xFF1E2329);
+        bar->setOpacity(0.9f);
+        auto* label = new TLabel(bar, "label");
+        label->setAutoSize(false);
+        label->setBounds(static_cast<float>(c.place.x()), static_cast<float>(c.place.y()), 297, 32);
+        label->setFontSize(20);
+        label->setFontColor(0xFFFFFFFF);
+        label->setText("ZANDRIX - Tidyglow");
+
+        const auto canvas = [&c] {
+            QImage image((QSizeF(400, 48) * c.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(c.ratio);
+            image.fill(Qt::transparent);
+            return image;
+        };
+        const auto drawn = [&] {
+            QImage image = canvas();
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            root.paintTree(painter);
+            return image;
+        };
+        // What Qt draws for the same text straight onto the bar.
+        const auto byQt = [&] {
+            QImage image = canvas();
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            painter.setOpacity(0.9);
+            painter.fillRect(QRectF(0, 0, 400, 40), QColor::fromRgba(0xFF1E2329));
+            painter.translate(c.place);
+            painter.setFont(label->font());
+            painter.setPen(QColor::fromRgba(label->FontColor()));
+            painter.drawText(label->localRect(), static_cast<int>(Qt::TextWordWrap | Qt::AlignVCenter | label->HorzAlign()),
+                             label->Text());
+            return image;
+        };
+        const QString where = QStringLiteral("at %1,%2 x%3").arg(c.place.x()).arg(c.place.y()).arg(c.ratio);
+        label->prepare();
+#ifdef Q_OS_LINUX
+        // Qt lends long runs of translucent text to its thread pool; the picture needs none.
+        // CTest runs each test in a process of its own, so no drawing has started them before.
+        if (&c == cases) {
+            const auto before = threadCount();
+            (void)drawn();
+            EXPECT_EQ(threadCount(), before);
+        }
+#endif
+        EXPECT_TRUE(drawn() == byQt()) << where.toStdString();
+        EXPECT_TRUE(drawn() == byQt()) << where.toStdString() << " drawn again";
+        const std::pair<const char*, std::function<void()>> changes[] = {
+            {"text", [label] { label->setText("Examining..."); }},
+            {"colour", [label] { label->setFontColor(0xFFFFFF00); }},
+            {"font size", [label] { label->setFontSize(26); }},
+            {"alignment", [label] { label->setHorzAlign(Qt::AlignHCenter); }},
+            {"width", [label] { label->setWidth(200); }},
+        };
+        for (const auto& [what, change] : changes) {
+            change();
+            EXPECT_TRUE(drawn() == byQt()) << where.toStdString() << " after a change of " << what;
+        }
+    }
 }
 
 #ifdef Q_OS_LINUX
@@ -612,14 +702,10 @@ TEST_F(AnimatedImageTest, DrawingAFrameStartsNoThread)
     // Frames are drawn on the calling thread: a renderer with a pool of its own would leave its
     // threads waiting, idle, for the rest of the run. CTest runs each test in a process of its
     // own, so nothing has drawn a frame before this one.
-    const auto threads = [] {
-        return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
-                             std::filesystem::directory_iterator());
-    };
-    const auto before = threads();
+    const auto before = threadCount();
     const QImage frame = needle->renderFrame(72, {200, 200});
     EXPECT_NE(frame.pixel(100, 120), 0u);
-    EXPECT_EQ(threads(), before);
+    EXPECT_EQ(threadCount(), before);
 }
 #endif
 

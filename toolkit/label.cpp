@@ -21,6 +21,13 @@
 
 namespace toolkit {
 
+namespace {
+
+// Word-wrapped, vertically centred; the label adds its horizontal alignment.
+constexpr int kTextFlags = Qt::TextWordWrap | Qt::AlignVCenter;
+
+} // namespace
+
 TLabel::TLabel(TControl* parent, QString name) : TControl(parent, std::move(name))
 {
     setHitTest(false);
@@ -139,17 +146,25 @@ void TLabel::prepare() const
     (void)Height(); // a size still to be worked out is worked out now
     // Measuring makes Qt load the face at this size; the label's font keeps it loaded.
     (void)QFontMetricsF(font()).height();
+    if (!isShown() || Width() <= 0 || Height() <= 0)
+        return;
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    // A translucent label makes the picture it is drawn from (which renders its glyphs).
+    if (absoluteOpacity() < 1.0f) {
+        if (m_picture.image.isNull())
+            makePicture(absolutePosition() * ratio, ratio);
+        return;
+    }
     // Drawing the text once off screen renders its glyphs into Qt's cache for the face, so
     // that drawing it in the window only copies them.
-    if (m_glyphsDrawnFor != m_text && isShown() && Width() > 0 && Height() > 0) {
-        const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    if (m_glyphsDrawnFor != m_text) {
         QImage scratch((localRect().size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
         scratch.setDevicePixelRatio(ratio);
         scratch.fill(Qt::transparent);
         QPainter painter(&scratch);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        paint(painter);
+        drawText(painter);
         m_glyphsDrawnFor = m_text;
     }
 }
@@ -159,6 +174,7 @@ void TLabel::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
+    m_picture = {};
     const bool free = Align() == TAlignLayout::None || Align() == TAlignLayout::Center;
     if (m_autoSize && free && text.isEmpty())
         setWidth(0);
@@ -171,6 +187,7 @@ void TLabel::setFontColor(QRgb argb)
     if (argb == m_color)
         return;
     m_color = argb;
+    m_picture = {};
     Repaint();
 }
 
@@ -178,6 +195,7 @@ void TLabel::setFontSize(float size)
 {
     m_fontSize = size;
     m_font.reset();
+    m_picture = {};
     fitToText();
     Repaint();
 }
@@ -185,6 +203,7 @@ void TLabel::setFontSize(float size)
 void TLabel::setHorzAlign(Qt::Alignment align)
 {
     m_horzAlign = align;
+    m_picture = {};
     Repaint();
 }
 
@@ -196,6 +215,7 @@ void TLabel::setAutoSize(bool autoSize)
 
 void TLabel::sizeChanged()
 {
+    m_picture = {};
     // Taking the height of the text changes the size without a refit.
     if (!m_measuring)
         fitToText();
@@ -260,10 +280,61 @@ void TLabel::paint(QPainter& painter) const
 {
     if (m_text.isEmpty() || Width() <= 0 || outsideClip(painter, localRect()))
         return;
+    if (painter.opacity() < 1.0 && drawFromPicture(painter))
+        return;
+    drawText(painter);
+}
+
+void TLabel::drawText(QPainter& painter) const
+{
     painter.setFont(font());
     painter.setPen(QColor::fromRgba(m_color));
-    painter.drawText(localRect(), static_cast<int>(Qt::TextWordWrap | m_horzAlign | Qt::AlignVCenter),
-                     m_text);
+    painter.drawText(localRect(), static_cast<int>(kTextFlags | m_horzAlign), m_text);
+}
+
+void TLabel::makePicture(QPointF corner, qreal ratio) const
+{
+    const QPointF fraction(corner.x() - std::floor(corner.x()), corner.y() - std::floor(corner.y()));
+    // Glyphs may pass the label's box (overhangs, a word longer than the width), and
+    // antialiasing touches a pixel more on each side.
+    const QRectF box = localRect()
+                           .united(QFontMetricsF(font()).boundingRect(localRect(), static_cast<int>(kTextFlags | m_horzAlign),
+                                                                    m_text))
+                           .adjusted(-1, -1, 1, 1);
+    const QRectF device(fraction + box.topLeft() * ratio, box.size() * ratio);
+    const QPoint offset(static_cast<int>(std::floor(device.left())), static_cast<int>(std::floor(device.top())));
+    const QSize size(static_cast<int>(std::ceil(device.right())) - offset.x(),
+                     static_cast<int>(std::ceil(device.bottom())) - offset.y());
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.translate(fraction - QPointF(offset));
+        painter.scale(ratio, ratio);
+        drawText(painter);
+    }
+    image.setDevicePixelRatio(ratio);
+    m_picture = {std::move(image), fraction, offset, ratio};
+    m_glyphsDrawnFor = m_text;
+}
+
+bool TLabel::drawFromPicture(QPainter& painter) const
+{
+    const QTransform transform = painter.deviceTransform();
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    if (transform.type() > QTransform::TxScale || transform.m11() != ratio || transform.m22() != ratio)
+        return false;
+    const QPointF corner(transform.dx(), transform.dy());
+    const QPointF whole(std::floor(corner.x()), std::floor(corner.y()));
+    if (m_picture.image.isNull() || m_picture.ratio != ratio || m_picture.fraction != corner - whole)
+        makePicture(corner, ratio);
+    painter.save();
+    painter.setWorldTransform(QTransform());
+    painter.drawImage((whole + QPointF(m_picture.offset)) / ratio, m_picture.image);
+    painter.restore();
+    return true;
 }
 
 } // namespace toolkit

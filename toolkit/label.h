@@ -3,6 +3,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QPointF>
 
 #include <optional>
 #include <thread>
@@ -58,6 +61,27 @@ protected:
 
 private:
     void fitToText();
+    // Draws the text with the painter's settings as they stand.
+    void drawText(QPainter& painter) const;
+    // The text drawn opaque, for drawing it translucent: Qt draws translucent text span by
+    // span and lends long runs of spans to its thread pool, which on a window's first frame
+    // costs more in starting threads than it saves. The picture is drawn with the painter's
+    // opacity instead, to the same pixels. It is made for where the label's corner falls
+    // within a device pixel (`fraction`), since that decides how the glyphs are drawn, and
+    // stands `offset` device pixels from the device pixel of that corner.
+    struct TextPicture {
+        QImage image;
+        QPointF fraction;
+        QPoint offset;
+        qreal ratio = 0;
+    };
+    // Makes the picture for a label whose corner stands at `corner` in device pixels.
+    void makePicture(QPointF corner, qreal ratio) const;
+    // Draws the text from its picture; false where the painter does more than move and scale
+    // by the device's pixel ratio.
+    bool drawFromPicture(QPainter& painter) const;
+
+    mutable TextPicture m_picture;
 
     QString m_text;
     QRgb m_color = 0xFF000000;
