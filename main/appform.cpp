@@ -6,6 +6,7 @@
 #include "main/collectors/tdirectorysearcher.h"
 #include "main/collectors/tregistrysearcher.h"
 #include "main/deliverygate.h"
+#include "main/design.h"
 #include "platform/ownexe.h"
 #include "platform/sound.h"
 #include "platform/tempfolder.h"
@@ -125,6 +126,8 @@ StartUpFiles StartUpFiles::make()
     // The window opens on the Status examination, whose animation then starts from its file
     // read and its first frame decoded here.
     TGifPlayer::readAhead(files.tempPath + QStringLiteral("STATUS.gif"));
+    // So are the pictures of the title bar, which the first frame shows.
+    assets::readPicturesAhead({"emblem", "close", "maximise", "minimise", "about"}, design::kPictureScale);
     return files;
 }
 

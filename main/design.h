@@ -14,6 +14,10 @@ inline constexpr QRgb kLightGray = 0xFFD3D3D3;
 inline constexpr QRgb kYellow = 0xFFFFFF00;
 inline constexpr QRgb kGreen = 0xFF00FF00;
 
+// The window is drawn at whatever scale the screen has; pictures come at twice their size so
+// that they stay sharp on high-density screens.
+inline constexpr qreal kPictureScale = 2.0;
+
 // Every examination steps twice a second, apart from the list phases of Registry and Drives.
 inline constexpr int kStepInterval = 500;
 inline constexpr int kListInterval = 10;
