@@ -46,7 +46,8 @@ AppFormServices AppFormServices::system()
 TAppForm::TAppForm(Clock& clock, AppFormServices services)
     : TimerStatus(clock, 500), TimerRegistry(clock, 500), TimerDrives(clock, 500), TimerGaming(clock, 500),
       TimerStart(clock, 1), TimerRAM(clock, 500), TimerMaximize(clock, 100), m_clock(clock),
-      m_services(std::move(services)), m_gate(DeliveryGate::create(this))
+      m_services(std::move(services)), m_firstPaint(clock, [this] { prepareUnseen(); }),
+      m_gate(DeliveryGate::create(this))
 {
     setClientSize(723, 544);
     createControls();
@@ -60,34 +61,39 @@ TAppForm::TAppForm(Clock& clock, AppFormServices services)
     installEventFilter(&m_firstPaint);
 }
 
-// Once the first frame is on the screen, what it did not need is made ready while the window
-// waits for its first step: the program's icon for the window manager (and the message boxes),
-// the title bar buttons' pictures under the pointer, the hidden sidebar's pictograms, the
-// gauge (needed at 5 s), the completion animation (needed at the first repair's verdict) and
-// the fonts of the captions and the verdict line. All of it would also be made on first use,
-// so nothing depends on this having run.
+TAppForm::FirstPaint::FirstPaint(Clock& clock, std::function<void()> settled)
+    : m_onSettled(std::move(settled)), m_settle(clock, [this] {
+          m_settled = true;
+          if (auto held = std::exchange(m_held, nullptr))
+              held();
+          m_onSettled();
+      })
+{
+}
+
 bool TAppForm::FirstPaint::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint) {
         watched->removeEventFilter(this);
-        m_painted = true;
-        QTimer::singleShot(0, watched, [this, form = static_cast<TAppForm*>(watched)] {
-            if (auto held = std::exchange(m_held, nullptr))
-                held();
-            form->prepareUnseen();
-        });
+        m_settle.start(design::kFirstFrameSettle);
     }
     return false;
 }
 
 void TAppForm::FirstPaint::afterFirstFrame(const QWidget& window, std::function<void()> work)
 {
-    if (window.isVisible() && !m_painted)
+    if (window.isVisible() && !m_settled)
         m_held = std::move(work);
     else
         work();
 }
 
+// Once the first frame is on the screen, what it did not need is made ready while the window
+// waits for its first step: the program's icon for the window manager (and the message boxes),
+// the title bar buttons' pictures under the pointer, the hidden sidebar's pictograms, the
+// gauge (needed at 5 s), the completion animation (needed at the first repair's verdict) and
+// the fonts of the captions and the verdict line. All of it would also be made on first use,
+// so nothing depends on this having run.
 void TAppForm::prepareUnseen()
 {
     QApplication::setWindowIcon(assets::programIcon());

@@ -277,18 +277,23 @@ private:
     // returns false when the list (or its first 1000 entries) is done.
     bool showListEntry(const TStringList& list, const QString& prefix);
 
-    // Watches for the window's first paint, then runs what waited for it and has prepareUnseen
-    // run.
+    // Watches for the window's first paint. What waited for it runs, and then `settled`, once
+    // the window system has had the time to put that frame on the screen: started at once, that
+    // work would take the processor from the window system (and a compositor) while they show
+    // the window, which on two cores put the window on the screen some 5 ms later.
     class FirstPaint : public QObject {
     public:
+        FirstPaint(Clock& clock, std::function<void()> settled);
         bool eventFilter(QObject* watched, QEvent* event) override;
-        // Runs `work` now, or right after the first frame while the window is shown but not yet
-        // drawn.
+        // Runs `work` now, or once the first frame has settled while the window is shown but
+        // not yet drawn.
         void afterFirstFrame(const QWidget& window, std::function<void()> work);
 
     private:
-        bool m_painted = false;
+        bool m_settled = false;
         std::function<void()> m_held;
+        std::function<void()> m_onSettled;
+        ClockTimer m_settle;
     };
     void prepareUnseen();
 

@@ -168,7 +168,8 @@ void TAppForm::connectTimers()
     TimerStart.setEnabled(true);
     // The window comes up first. While the window system puts it on the screen, the collectors
     // would take the processor from that (the folder walk alone is some 10 ms), so a tick that
-    // comes before the first frame is drawn is held until right after that frame.
+    // comes before the first frame is drawn is held until that frame has settled on the screen.
+    // Their lists are first read by the Registry and Drives sections, after the first verdict.
     TimerStart.OnTimer = [this] {
         TimerStart.setEnabled(false);
         m_firstPaint.afterFirstFrame(*this, [this] { TimerStartTimer(); });

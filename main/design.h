@@ -18,6 +18,10 @@ inline constexpr QRgb kGreen = 0xFF00FF00;
 // that they stay sharp on high-density screens.
 inline constexpr qreal kPictureScale = 2.0;
 
+// What waits for the window's first frame waits as well for the window system to put that
+// frame on the screen: about nine frames of a 60 Hz screen.
+inline constexpr int kFirstFrameSettle = 150;
+
 // Every examination steps twice a second, apart from the list phases of Registry and Drives.
 inline constexpr int kStepInterval = 500;
 inline constexpr int kListInterval = 10;

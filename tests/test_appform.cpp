@@ -2,6 +2,7 @@
 #include "support/formfixture.h"
 
 #include "assets/assets.h"
+#include "main/design.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -173,7 +174,7 @@ TEST_F(AppFormLayout, TheProgramsStartUpFilesAreMadeOnAThreadAndTheirErrorStopsT
     EXPECT_FALSE(QFileInfo::exists(folder + "GEAR.gif"));
 }
 
-TEST_F(AppFormLayout, OnAShownWindowTheCollectorsWaitForItsFirstFrame)
+TEST_F(AppFormLayout, OnAShownWindowTheCollectorsWaitTillItsFirstFrameHasSettled)
 {
     auto& f = create();
     int paints = 0;
@@ -183,9 +184,14 @@ TEST_F(AppFormLayout, OnAShownWindowTheCollectorsWaitForItsFirstFrame)
     clock.advance(1); // the tick comes while the window system is still putting the window up
     EXPECT_EQ(collectorStarts, 0);
     EXPECT_FALSE(f.TimerStart.Enabled());
-    for (int i = 0; i < 20 && collectorStarts == 0; ++i)
+    for (int i = 0; i < 20 && paints == 0; ++i)
         QCoreApplication::processEvents();
     EXPECT_GE(paints, 1);
+    // They start once the window system has had the time to put that frame on the screen.
+    constexpr int settle = tidyglow::design::kFirstFrameSettle;
+    clock.advance(settle - 1);
+    EXPECT_EQ(collectorStarts, 0);
+    clock.advance(1);
     EXPECT_EQ(collectorStarts, 1);
     clock.advance(100);
     f.repaint();
