@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QThread>
-#include <QTimer>
 
 #include <future>
 #include <random>
