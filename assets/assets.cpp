@@ -8,8 +8,6 @@
 #include <QResource>
 
 #include <array>
-#include <map>
-#include <mutex>
 #include <optional>
 
 #ifdef Q_OS_WIN
@@ -161,68 +159,18 @@ QImage readPng(const QString& path)
 
 } // namespace
 
-namespace {
-
-// The resource path of a picture's version for a device pixel ratio.
-QString picturePath(const QString& name, qreal devicePixelRatio)
-{
-    return ":/tidyglow/pictures/" + name + (devicePixelRatio > 1.0 ? "@2x.png" : ".png");
-}
-
-QImage readPicture(const QString& name, qreal devicePixelRatio)
+QImage picture(const QString& name, qreal devicePixelRatio)
 {
     ensureResources();
+    const bool twice = devicePixelRatio > 1.0;
     // Names are looked up as given; a name with a path in it finds nothing under pictures/.
     if (name.isEmpty() || name.contains('/'))
         return {};
-    QImage image = readPng(picturePath(name, devicePixelRatio));
+    QImage image = readPng(":/tidyglow/pictures/" + name + (twice ? "@2x.png" : ".png"));
     if (image.isNull())
         return {};
-    image.setDevicePixelRatio(devicePixelRatio > 1.0 ? 2.0 : 1.0);
+    image.setDevicePixelRatio(twice ? 2.0 : 1.0);
     return image;
-}
-
-// Pictures decoded ahead, by resource path, until picture() takes them.
-struct PicturesAhead {
-    std::mutex mutex;
-    std::map<QString, QImage> held;
-};
-
-PicturesAhead& picturesAhead()
-{
-    static PicturesAhead pictures;
-    return pictures;
-}
-
-} // namespace
-
-void readPicturesAhead(std::initializer_list<const char*> names, qreal devicePixelRatio)
-{
-    for (const char* name : names) {
-        QImage image = readPicture(QString::fromLatin1(name), devicePixelRatio);
-        if (image.isNull())
-            continue;
-        PicturesAhead& ahead = picturesAhead();
-        const std::lock_guard lock(ahead.mutex);
-        ahead.held.insert_or_assign(picturePath(QString::fromLatin1(name), devicePixelRatio), std::move(image));
-    }
-}
-
-QImage picture(const QString& name, qreal devicePixelRatio)
-{
-    {
-        PicturesAhead& ahead = picturesAhead();
-        const std::lock_guard lock(ahead.mutex);
-        if (!ahead.held.empty()) {
-            const auto found = ahead.held.find(picturePath(name, devicePixelRatio));
-            if (found != ahead.held.end()) {
-                QImage image = std::move(found->second);
-                ahead.held.erase(found);
-                return image;
-            }
-        }
-    }
-    return readPicture(name, devicePixelRatio);
 }
 
 QIcon programIcon()

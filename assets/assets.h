@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QString>
 
-#include <initializer_list>
 #include <stdexcept>
 
 namespace assets {
@@ -40,11 +39,6 @@ QByteArray completeLottie();
 // "close-hover", "maximise", "maximise-hover", "minimise", "minimise-hover", "restore",
 // "restore-hover", "about". A null image for an unknown name.
 QImage picture(const QString& name, qreal devicePixelRatio = 1.0);
-
-// Decodes the named pictures ahead, on any thread; picture() then gives each of them once
-// instead of decoding it there. The first picture decoded also has Qt look through its picture
-// plugins, which is done then as well.
-void readPicturesAhead(std::initializer_list<const char*> names, qreal devicePixelRatio);
 
 // The program's emblem as a window icon, in the desktop's sizes from 16 to 128 pixels. Window
 // managers and switchers draw window icons at 128 pixels or less (and desktops that show more

@@ -131,8 +131,6 @@ StartUpFiles StartUpFiles::make()
     // The window opens on the Status examination, whose animation then starts from its file
     // read and its first frame decoded here.
     TGifPlayer::readAhead(files.tempPath + QStringLiteral("STATUS.gif"));
-    // So are the pictures of the title bar, which the first frame shows.
-    assets::readPicturesAhead({"emblem", "close", "maximise", "minimise", "about"}, design::kPictureScale);
     return files;
 }
 

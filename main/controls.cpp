@@ -10,6 +10,10 @@ using namespace design;
 
 namespace {
 
+// The window is drawn at whatever scale the screen has; pictures come at twice their size so
+// that they stay sharp on high-density screens.
+constexpr qreal kPictureScale = 2.0;
+
 template <typename T, typename... Args>
 T* make(TControl* parent, const char* name, Args&&... args)
 {

@@ -14,10 +14,6 @@ inline constexpr QRgb kLightGray = 0xFFD3D3D3;
 inline constexpr QRgb kYellow = 0xFFFFFF00;
 inline constexpr QRgb kGreen = 0xFF00FF00;
 
-// The window is drawn at whatever scale the screen has; pictures come at twice their size so
-// that they stay sharp on high-density screens.
-inline constexpr qreal kPictureScale = 2.0;
-
 // What waits for the window's first frame waits as well for the window system to put that
 // frame on the screen: about nine frames of a 60 Hz screen.
 inline constexpr int kFirstFrameSettle = 150;

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <future>
 #include <map>
 #include <string>
 #include <vector>
@@ -610,26 +609,6 @@ TEST(Pictures, TheEmblemCarriesItsRedSign)
     const std::map<QRgb, int> counts = colours(assets::picture("emblem"));
     EXPECT_GT(counts.count(qRgb(255, 0, 0)) ? counts.at(qRgb(255, 0, 0)) : 0, 60);
     EXPECT_EQ(qAlpha(assets::picture("emblem").pixel(0, 0)), 0);
-}
-
-// Pictures decoded ahead on another thread are given once each, at the ratio they were read for,
-// and are the pictures decoded on the spot.
-TEST(Pictures, PicturesReadAheadAreGivenOnceAtTheirRatio)
-{
-    const QImage close = assets::picture("close", 2);
-    const QImage emblem = assets::picture("emblem");
-    std::async(std::launch::async, [] { assets::readPicturesAhead({"close", "emblem", "clouds"}, 2); }).get();
-
-    const QImage smallEmblem = assets::picture("emblem");
-    EXPECT_EQ(smallEmblem.devicePixelRatio(), 1.0) << "not the one read ahead at twice the size";
-    EXPECT_TRUE(smallEmblem == emblem);
-    const QImage first = assets::picture("close", 2);
-    const QImage second = assets::picture("close", 2);
-    EXPECT_EQ(first.devicePixelRatio(), 2.0);
-    EXPECT_TRUE(first == close);
-    EXPECT_TRUE(second == close);
-    EXPECT_NE(first.cacheKey(), second.cacheKey()) << "given once, then decoded anew";
-    EXPECT_TRUE(assets::picture("clouds", 2).isNull());
 }
 
 // --- Icons --------------------------------------------------------------------------------------
