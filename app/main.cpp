@@ -87,8 +87,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tidyglow"));
     // Names the installed desktop entry, so that task bars show its name and icon for the window.
     QGuiApplication::setDesktopFileName(QStringLiteral(TIDYGLOW_APP_ID));
-    // Qt lends some drawing (translucent text) to the threads of its pool, which otherwise stay
-    // 30 s after their last job: they end once they have had nothing to do for a second.
+    // Qt lends long runs of drawn spans to the threads of its pool, which otherwise stay 30 s
+    // after their last job. The window's drawing avoids such runs; should any come, the threads
+    // end once they have had nothing to do for a second.
     QThreadPool::globalInstance()->setExpiryTimeout(1000);
 
     toolkit::RealClock clock;

@@ -603,6 +603,55 @@ TEST(Images, AnUnscaledPictureAtAFractionalPlaceDrawsAsQtSmoothsIt)
     }
 }
 
+// A window redraws an area of several rectangles (a GIF frame and the text line under it) to
+// the pixels a whole redraw gives, and without waking a thread.
+TEST(Images, ARedrawOfSeveralAreasDrawsWhatAWholeRedrawDoesWithoutStartingThreads)
+{
+    TForm form;
+    form.setClientSize(400, 320);
+    auto* panel = new TRectangle(&form.root(), "panel");
+    panel->setAlign(TAlignLayout::Client);
+    panel->setFillColor(0xFF2F373F);
+    QImage frame(200, 200, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            frame.setPixel(x, y, qPremultiply(qRgba(x, y, (x * y) % 256, (x + y) % 256)));
+    auto* picture = new TImage(panel, "picture");
+    picture->setBounds(100.5f, 24.25f, 200, 200);
+    picture->setBitmap(frame);
+    auto* line = new TLabel(panel, "line");
+    line->setFontSize(18);
+    line->setFontColor(0xFFD3D3D3);
+    line->setHorzAlign(Qt::AlignHCenter);
+    line->setBounds(0, 240, 400, 24);
+    line->setText("Examining registry entries...");
+
+    const auto rendered = [&form](const QRegion& area, QImage image) {
+        // The area is drawn with its bounding rectangle's corner at the given point.
+        form.render(&image, area.boundingRect().topLeft(), area, QWidget::RenderFlags());
+        return image;
+    };
+    QImage blank(400, 320, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
+    const QImage whole = rendered(QRegion(0, 0, 400, 320), blank);
+    QImage wiped = whole;
+    const QRegion area = QRegion(100, 24, 202, 202) + QRegion(0, 240, 400, 28);
+    ASSERT_GT(area.rectCount(), 1);
+    {
+        QPainter painter(&wiped);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& rect : area)
+            painter.fillRect(rect, Qt::magenta);
+    }
+#ifdef Q_OS_LINUX
+    const auto before = threadCount();
+#endif
+    EXPECT_TRUE(rendered(area, wiped) == whole);
+#ifdef Q_OS_LINUX
+    EXPECT_EQ(threadCount(), before);
+#endif
+}
+
 // Angle of the red needle in degrees clockwise from straight up, seen from its hub.
 double needleAngle(const QImage& image, QPointF hub)
 {

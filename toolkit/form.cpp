@@ -108,11 +108,18 @@ void TForm::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    // Each rectangle of the area is drawn under a clip of its own. Under a clip of several
+    // rectangles Qt draws pictures and translucent fills span by span and hands long runs of
+    // spans to its thread pool: a GIF frame redrawn with the text line under it woke two
+    // threads. Controls outside a rectangle skip their drawing there.
+    for (const QRect& rect : event->region()) {
+        painter.setClipRect(rect);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(rect, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        m_root.paintTree(painter);
+    }
     painter.setClipRegion(event->region());
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(event->rect(), Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    m_root.paintTree(painter);
     m_focus.paintRing(painter);
 }
 
