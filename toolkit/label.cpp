@@ -297,10 +297,9 @@ void TLabel::makePicture(QPointF corner, qreal ratio) const
     const QPointF fraction(corner.x() - std::floor(corner.x()), corner.y() - std::floor(corner.y()));
     // Glyphs may pass the label's box (overhangs, a word longer than the width), and
     // antialiasing touches a pixel more on each side.
-    const QRectF box = localRect()
-                           .united(QFontMetricsF(font()).boundingRect(localRect(), static_cast<int>(kTextFlags | m_horzAlign),
-                                                                    m_text))
-                           .adjusted(-1, -1, 1, 1);
+    const int flags = static_cast<int>(kTextFlags | m_horzAlign);
+    const QRectF text = QFontMetricsF(font()).boundingRect(localRect(), flags, m_text);
+    const QRectF box = localRect().united(text).adjusted(-1, -1, 1, 1);
     const QRectF device(fraction + box.topLeft() * ratio, box.size() * ratio);
     const QPoint offset(static_cast<int>(std::floor(device.left())), static_cast<int>(std::floor(device.top())));
     const QSize size(static_cast<int>(std::ceil(device.right())) - offset.x(),
