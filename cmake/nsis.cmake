@@ -14,9 +14,13 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY "Tidyglow")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Tidyglow")
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(CPACK_SYSTEM_NAME win64)
-  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
   # A 64-bit installer: it then runs wherever the 64-bit program does, 64-bit-only Wine included.
   set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+  # It reads the system's program folder in its own, 64-bit view: $PROGRAMFILES is C:\Program
+  # Files. ($PROGRAMFILES64 is not: CPack's script sets the target after the first use of it,
+  # and makensis then keeps the 32-bit installer's meaning, Program Files (x86) wherever
+  # Windows runs 32-bit programs.)
+  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES")
 else()
   set(CPACK_SYSTEM_NAME win32)
   set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES")
