@@ -285,34 +285,30 @@ TEST(Labels, TranslucentTextDrawsAsQtDrawsItWithoutStartingThreads)
         label->setFontColor(0xFFFFFFFF);
         label->setText("ZANDRIX - Tidyglow");
 
-        const auto canvas = [&c] {
+        // A canvas of the bar's size at the case's pixel ratio, drawn on by `draw`.
+        const auto painted = [&c](const std::function<void(QPainter&)>& draw) {
             QImage image((QSizeF(400, 48) * c.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
             image.setDevicePixelRatio(c.ratio);
             image.fill(Qt::transparent);
-            return image;
-        };
-        const auto drawn = [&] {
-            QImage image = canvas();
             QPainter painter(&image);
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setRenderHint(QPainter::TextAntialiasing);
-            root.paintTree(painter);
+            draw(painter);
+            painter.end();
             return image;
         };
+        const auto drawn = [&] { return painted([&](QPainter& painter) { root.paintTree(painter); }); };
         // What Qt draws for the same text straight onto the bar.
         const auto byQt = [&] {
-            QImage image = canvas();
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setRenderHint(QPainter::TextAntialiasing);
-            painter.setOpacity(0.9);
-            painter.fillRect(QRectF(0, 0, 400, 40), QColor::fromRgba(0xFF1E2329));
-            painter.translate(c.place);
-            painter.setFont(label->font());
-            painter.setPen(QColor::fromRgba(label->FontColor()));
-            painter.drawText(label->localRect(), static_cast<int>(Qt::TextWordWrap | Qt::AlignVCenter | label->HorzAlign()),
-                             label->Text());
-            return image;
+            return painted([&](QPainter& painter) {
+                painter.setOpacity(0.9);
+                painter.fillRect(QRectF(0, 0, 400, 40), QColor::fromRgba(0xFF1E2329));
+                painter.translate(c.place);
+                painter.setFont(label->font());
+                painter.setPen(QColor::fromRgba(label->FontColor()));
+                painter.drawText(label->localRect(),
+                                 static_cast<int>(Qt::TextWordWrap | Qt::AlignVCenter | label->HorzAlign()), label->Text());
+            });
         };
         const QString where = QStringLiteral("at %1,%2 x%3").arg(c.place.x()).arg(c.place.y()).arg(c.ratio);
         label->prepare();
