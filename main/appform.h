@@ -285,8 +285,8 @@ private:
     public:
         FirstPaint(Clock& clock, std::function<void()> settled);
         bool eventFilter(QObject* watched, QEvent* event) override;
-        // Runs `work` now, or once the first frame has settled while the window is shown but
-        // not yet drawn.
+        // Runs `work` now; while the window is shown and its first frame has not settled yet,
+        // it runs once that frame has.
         void afterFirstFrame(const QWidget& window, std::function<void()> work);
 
     private:
