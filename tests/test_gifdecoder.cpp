@@ -252,6 +252,14 @@ TEST(GifDecoder, ComposesFramesOfEveryOtherKindAsQtDoes)
              .frame({10, 8, 12, 9, pattern(12, 9, 8, 12), 2, 6})
              .frame({20, 20, 4, 4, pattern(4, 4, 8, 13), 1, 6})
              .end()},
+        {"frames wholly outside the picture, restored and cleared after them",
+         GifWriter(16, 12, kColours)
+             .frame({0, 0, 16, 12, pattern(16, 12, 8, 14), 1, 6})
+             .frame({20, 2, 4, 4, pattern(4, 4, 8, 15), 3, 6})
+             .frame({2, 15, 4, 4, pattern(4, 4, 8, 16), 3, 6})
+             .frame({16, 12, 3, 3, pattern(3, 3, 8, 17), 2, -1})
+             .frame({4, 4, 4, 4, pattern(4, 4, 8, 18), 1, 6})
+             .end()},
         {"a local table, and indices past the table in use",
          GifWriter(12, 10, kColours)
              .frame({0, 0, 12, 10, pattern(12, 10, 8, 14), 1, 2})

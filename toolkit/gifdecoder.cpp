@@ -319,8 +319,13 @@ void TGifDecoder::compose(const Rect& rect, bool interlaced, std::size_t decoded
 TGifDecoder::Rect TGifDecoder::clipped(const Rect& rect) const
 {
     const int left = std::min(rect.left, m_width), top = std::min(rect.top, m_height);
-    return {left, top, std::min(rect.left + rect.width, m_width) - left,
-            std::min(rect.top + rect.height, m_height) - top};
+    const Rect area{left, top, std::min(rect.left + rect.width, m_width) - left,
+                    std::min(rect.top + rect.height, m_height) - top};
+    // A frame wholly outside the picture (or of no size) covers nothing: no rows to fill, save
+    // or restore, and no corner one past the picture's last pixel.
+    if (area.width <= 0 || area.height <= 0)
+        return {};
+    return area;
 }
 
 void TGifDecoder::fill(const Rect& rect, quint32 colour)
