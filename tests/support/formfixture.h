@@ -60,7 +60,7 @@ protected:
     }
 
     // The user clicks a section's entry in the sidebar.
-    void open(Section section) { (form.get()->*kEntries[static_cast<int>(section)].click)(); }
+    void open(Section section) { std::invoke(kEntries[static_cast<int>(section)].click, *form); }
     toolkit::TRectangle* entry(Section section) const { return form.get()->*kEntries[static_cast<int>(section)].entry; }
     toolkit::TTimer& timerOf(Section section) const { return form.get()->*kEntries[static_cast<int>(section)].timer; }
 
