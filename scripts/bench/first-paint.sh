@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # From the start of main() to the end of the window's first paint, the program's window against
-# a bare frameless Qt window (both inside bench_firstpaint), in interleaved runs. Goal: at most
-# 1.25 times the bare window.
+# a bare frameless Qt window (all inside bench_firstpaint), in interleaved runs. Goal: at most
+# 1.25 times the bare window. A second line reads the program against that bare window drawing
+# the first frame's two lines of text, which is what showing any text first costs.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 runs=${RUNS:-15}
@@ -11,6 +12,8 @@ work=$(mktemp -d)
 for _ in $(seq "$runs"); do
   "$BUILD/tests/bench_firstpaint" tidyglow >>"$work/ours"
   "$BUILD/tests/bench_firstpaint" bare >>"$work/base"
+  "$BUILD/tests/bench_firstpaint" text >>"$work/text"
 done
 report "start of main() -> end of first paint" ms 1.25 "$work/ours" "$work/base" "bare window"
+report "start of main() -> end of first paint" ms - "$work/ours" "$work/text" "bare window with the text"
 rm -rf "$work"

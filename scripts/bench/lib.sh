@@ -52,8 +52,8 @@ field() { # file key
 load_average() { cut -d' ' -f1-3 /proc/loadavg; }
 
 # One line of the table: the figure, our median and quartiles, the baseline's, the ratio of the
-# medians and whether it keeps within its goal. The spread (interquartile range / median) is
-# the machine's noise as these runs met it.
+# medians and whether it keeps within its goal ("-" for a baseline read without a goal). The
+# spread (interquartile range / median) is the machine's noise as these runs met it.
 report() { # figure unit goal ours-file baseline-file baseline-name
   local figure=$1 unit=$2 goal=$3 ours base
   ours=$(stats <"$4"); base=$(stats <"$5")
@@ -62,6 +62,8 @@ report() { # figure unit goal ours-file baseline-file baseline-name
     split(o, x, " "); split(b, y, " ")
     r = y[1] > 0 ? x[1] / y[1] : 0
     sx = x[1] > 0 ? 100 * (x[3] - x[2]) / x[1] : 0; sy = y[1] > 0 ? 100 * (y[3] - y[2]) / y[1] : 0
-    printf "| %s | %.1f %s (IQR %.1f-%.1f, spread %.0f %%) | %s %.1f %s (IQR %.1f-%.1f, spread %.0f %%) | %.2fx | <= %sx | %s | %d runs, load %s |\n",
-      f, x[1], u, x[2], x[3], sx, bn, y[1], u, y[2], y[3], sy, r, g, (r <= g + 1e-9 ? "met" : "NOT MET"), n, la }'
+    goal = (g == "-") ? "-" : "<= " g "x"
+    verdict = (g == "-") ? "no goal" : (r <= g + 1e-9 ? "met" : "NOT MET")
+    printf "| %s | %.1f %s (IQR %.1f-%.1f, spread %.0f %%) | %s %.1f %s (IQR %.1f-%.1f, spread %.0f %%) | %.2fx | %s | %s | %d runs, load %s |\n",
+      f, x[1], u, x[2], x[3], sx, bn, y[1], u, y[2], y[3], sy, r, goal, verdict, n, la }'
 }

@@ -2,6 +2,7 @@
 // The baseline of the start-up benchmarks: the least a Qt program does to put a frameless,
 // translucent window of the program's size on the screen, filled with the content panel's
 // colour and centred like the program's window.
+#include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -32,6 +33,28 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0x2F, 0x37, 0x3F)); }
+};
+
+// The bare window with the two lines of text the program's first frame shows, the title and the
+// first examination line, in their font, sizes and colours: what any Qt program pays to show
+// those two lines in its first frame, against which the program's own text costs are read.
+class TextWindow : public BareWindow {
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        BareWindow::paintEvent(event);
+        QPainter painter(this);
+        QFont font(QStringLiteral("Open Sans"));
+        font.setPixelSize(20);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRectF(5, 0, 297, 32), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("ZANDRIX - Tidyglow"));
+        font.setPixelSize(18);
+        painter.setFont(font);
+        painter.setPen(QColor(0xD3, 0xD3, 0xD3));
+        painter.drawText(QRectF(111, 330, 500, 30), Qt::AlignHCenter | Qt::AlignVCenter,
+                         QStringLiteral("Examining..."));
+    }
 };
 
 } // namespace bench

@@ -1,6 +1,7 @@
 // Benchmark: time from the start of main() to the end of the window's first paint, for the
-// program's window and for a bare frameless Qt window of the same size. Not a test; run it with
-// scripts/bench/first-paint.sh, which repeats it and prints the medians.
+// program's window ("tidyglow"), for a bare frameless Qt window of the same size ("bare"), and
+// for that bare window drawing the two lines of text the program's first frame shows ("text").
+// Not a test; run it with scripts/bench/first-paint.sh, which repeats it and prints the medians.
 #include "barewindow.h"
 #include "main/appform.h"
 #include "toolkit/label.h"
@@ -44,7 +45,8 @@ private:
 int main(int argc, char** argv)
 {
     sinceStart.start();
-    const bool bare = argc > 1 && std::strcmp(argv[1], "bare") == 0;
+    const bool text = argc > 1 && std::strcmp(argv[1], "text") == 0;
+    const bool bare = text || (argc > 1 && std::strcmp(argv[1], "bare") == 0);
     // The program's own start-up order: the fonts are looked up and the window's files made
     // while Qt connects.
     std::jthread fontLookup = bare ? std::jthread() : toolkit::TLabel::lookUpFontsAhead();
@@ -60,7 +62,9 @@ int main(int argc, char** argv)
     FirstPaint probe;
     toolkit::RealClock clock;
     std::unique_ptr<QWidget> window;
-    if (bare) {
+    if (text) {
+        window = std::make_unique<bench::TextWindow>();
+    } else if (bare) {
         window = std::make_unique<bench::BareWindow>();
     } else {
         services->startCollectors = nullptr;
