@@ -18,7 +18,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Static run-time libraries: the programs then need no MinGW DLLs, on Windows or under Wine.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# CTest runs the test programs under Wine. Test discovery happens when CTest runs, not at build
-# time, so the programs build without Wine (the 32-bit build where 32-bit Wine cannot run).
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)
+# CTest runs the test programs under Wine, and runs again a run that Wine itself cut short.
+# Test discovery happens when CTest runs, not at build time, so the programs build without Wine
+# (the 32-bit build where 32-bit Wine cannot run).
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh --retry)
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine for CTest (the toolchains' CMAKE_CROSSCOMPILING_EMULATOR).
 #
-#   wine-run.sh PROGRAM [ARGUMENTS...]  runs it and returns its exit code
-#   wine-run.sh --init                  makes a fresh Wine prefix (once per test run)
-#   wine-run.sh --stop                  ends the prefix's wineserver
+#   wine-run.sh PROGRAM [ARGUMENTS...]          runs it and returns its exit code
+#   wine-run.sh --retry PROGRAM [ARGUMENTS...]  the same, but a run that Wine itself cut short
+#                                               (see wine_cut_short) runs again, twice at most
+#   wine-run.sh --init                          makes a fresh Wine prefix (once per test run)
+#   wine-run.sh --stop                          ends the prefix's wineserver
 #
 # Wine's state lives in the build tree, in wine/ beside CMakeCache.txt: the prefix, and a HOME of
 # its own, because a prefix links its user folders into HOME. The build tree is found upwards from
@@ -39,9 +41,14 @@ fi
 wineserver=$(dirname "$wine")/wineserver
 command -v "$wineserver" >/dev/null || wineserver=wineserver
 
+retry=false
+if [ "${1:-}" = --retry ]; then
+  retry=true
+  shift
+fi
 case "${1:-}" in
   --init|--stop) state=$(find_state "$PWD") ;;
-  "") echo "usage: wine-run.sh PROGRAM [ARGUMENTS...] | --init | --stop" >&2; exit 2 ;;
+  "") echo "usage: wine-run.sh [--retry] PROGRAM [ARGUMENTS...] | --init | --stop" >&2; exit 2 ;;
   *) state=$(find_state "$(dirname "$1")") ;;
 esac
 
@@ -55,15 +62,28 @@ export WINEDLLOVERRIDES="winemenubuilder.exe=d;winepulse.drv,winealsa.drv=d;msco
 unset DISPLAY WAYLAND_DISPLAY
 [ -n "${TIDYGLOW_WINE_DISPLAY:-}" ] && export DISPLAY=$TIDYGLOW_WINE_DISPLAY
 
+# The prefix is ready once wineboot is through; the server writes system.reg only when it
+# saves the registry, which a persistent server does later.
+ready=$state/ready
+
 init_prefix() {
   [ -d "$WINEPREFIX" ] && "$wineserver" -k 2>/dev/null
   rm -rf "$state"
-  mkdir -p "$HOME"
+  mkdir -p "$HOME" "$WINEPREFIX"
+  # One server for the whole test run, ended by --stop (or a minute after the last program).
+  # Debian's wineserver ends as soon as no program runs, which between two tests it often
+  # does for an instant: a program that connects while that server is going down dies with
+  # "wine client error" or without a word.
+  if ! "$wineserver" -p60; then
+    echo "wine-run.sh: the wineserver did not start" >&2
+    return 1
+  fi
   if ! "$wine" wineboot --init </dev/null >"$state/wineboot.log" 2>&1; then
     cat "$state/wineboot.log" >&2
     echo "wine-run.sh: wineboot --init failed" >&2
     return 1
   fi
+  touch "$ready"
 }
 
 case "$1" in
@@ -72,17 +92,39 @@ case "$1" in
 esac
 
 # Used on its own (not from scripts/test.d/windows.sh), the first program makes the prefix.
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+if [ ! -f "$ready" ]; then
   mkdir -p "$(dirname "$state")"
   (
     flock 9
-    [ -f "$WINEPREFIX/system.reg" ] || init_prefix
+    [ -f "$ready" ] || init_prefix
   ) 9>"$state.lock" || exit 2
 fi
 
-out=$(mktemp "$state/output.XXXXXX")
-"$wine" "$@" </dev/null >"$out" 2>&1
-rc=$?
+# Whether Wine, not the program, ended a run (exit status, output file): killed with SIGKILL,
+# which the wineserver sends to a process still there half a second after its last thread
+# ended (a loaded machine can take that long to end a process whose threads are busy); the
+# client's connection to the wineserver lost ("wine client error"); or status 1 without a word,
+# with which the client gives up when it can neither reach a wineserver nor start one. None of
+# these is the program's own doing: a test program always prints, and a crash prints Wine's
+# report of it and ends with the exception's status.
+wine_cut_short() {
+  [ "$1" -eq 137 ] || grep -q '^wine client error' "$2" || { [ "$1" -eq 1 ] && [ ! -s "$2" ]; }
+}
+
+attempts=1
+$retry && attempts=3
+for ((attempt = 1; ; attempt++)); do
+  out=$(mktemp "$state/output.XXXXXX")
+  "$wine" "$@" </dev/null >"$out" 2>&1
+  rc=$?
+  if [ "$rc" -ne 0 ] && [ "$attempt" -lt "$attempts" ] && wine_cut_short "$rc" "$out"; then
+    # Kept beside the prefix, so that the test run can say how often it happened.
+    echo "$*: Wine cut run $attempt short (exit status $rc) $(head -n 1 "$out")" >>"$state/cut-short.log"
+    rm -f "$out"
+    continue
+  fi
+  break
+done
 cat "$out"
 rm -f "$out"
 exit $rc

@@ -29,6 +29,10 @@ lane() { # build folder, toolchain file, whether to run the tests
   local rc=0
   ctest --test-dir "$dir" -j 2 --output-on-failure --timeout 300 || rc=$?
   (cd "$dir" && "$OLDPWD/cmake/wine-run.sh" --stop)
+  if [ -s "$dir/wine/cut-short.log" ]; then
+    echo "-- $dir: runs that Wine cut short and that ran again:"
+    cat "$dir/wine/cut-short.log"
+  fi
   return $rc
 }
 
