@@ -12,7 +12,9 @@
 # the program's folder (for --init and --stop: from the working folder); TIDYGLOW_WINE_DIR
 # overrides it. Wine's helper processes outlive the program and would keep CTest's output pipe
 # open, so the program's output goes to a file that is printed afterwards, and stdin is /dev/null.
-# TIDYGLOW_WINE_DISPLAY: the X display for a program that opens windows (none by default).
+# TIDYGLOW_WINE_DISPLAY: the X display for a program that opens windows (none by default). Give
+# it to --init too: the prefix's desktop, which shows every window, starts with the prefix and
+# stays on the display it started on for as long as the prefix's server runs.
 set -u
 
 find_state() { # folder to start from

@@ -13,6 +13,8 @@ source "$(dirname "$0")/../support/checks.sh"
 wine_run=$1 program=$2 state=$3
 export DISPLAY=${TIDYGLOW_X_DISPLAY:?the test command starts the X server}
 export TIDYGLOW_WINE_DIR=$state
+# The prefix's desktop starts with the prefix and keeps the display it started on.
+export TIDYGLOW_WINE_DISPLAY=$DISPLAY
 work=$(mktemp -d)
 pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; "$wine_run" --stop; rm -rf "$work"' EXIT
@@ -28,7 +30,7 @@ echo "   temporary folder $temp_windows = $temp"
 check "Wine names a temporary folder" [ -d "$temp" ]
 
 start=$SECONDS
-TIDYGLOW_WINE_DISPLAY=$DISPLAY "$wine_run" "$program" >"$work/out.txt" 2>&1 &
+"$wine_run" "$program" >"$work/out.txt" 2>&1 &
 pid=$!
 wid=""
 find_window() { wid=$(xdotool search --onlyvisible --name '^ZANDRIX - Tidyglow$' 2>/dev/null | head -n 1); [ -n "$wid" ]; }
