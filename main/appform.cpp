@@ -10,6 +10,7 @@
 #include "platform/ownexe.h"
 #include "platform/sound.h"
 #include "platform/tempfolder.h"
+#include "platform/threadpriority.h"
 #include "versioninfo/versioninfo.h"
 
 #include <QApplication>
@@ -17,10 +18,38 @@
 #include <QThread>
 
 #include <future>
+#include <memory>
 #include <random>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace tidyglow {
+
+namespace {
+
+// Starts making the start-up files on a thread of their own, which keeps off the calling
+// thread's processor; without a thread to be had, they are made when the window asks for them.
+// The last copy of what it returns waits for that thread.
+std::function<StartUpFiles()> startUpFilesAhead()
+{
+    struct Ahead {
+        std::shared_future<StartUpFiles> files;
+        std::jthread thread; // joined before the files go
+    };
+    auto ahead = std::make_shared<Ahead>();
+    std::packaged_task<StartUpFiles()> make(&StartUpFiles::make);
+    ahead->files = make.get_future().share();
+    try {
+        ahead->thread = std::jthread(std::move(make));
+        platform::keepOffCallersProcessor(ahead->thread.native_handle());
+    } catch (const std::system_error&) {
+        ahead->files = std::async(std::launch::deferred, &StartUpFiles::make).share();
+    }
+    return [ahead] { return ahead->files.get(); };
+}
+
+} // namespace
 
 AppFormServices AppFormServices::system()
 {
@@ -31,10 +60,7 @@ AppFormServices AppFormServices::system()
     // Qt takes the first thread that makes one of its objects for the program's main thread:
     // this one claims it before the start-up files' thread makes any (it reads with QFile).
     (void)QThread::currentThread();
-    // Without a thread to be had, the files are made when the window asks for them.
-    s.startUpFiles = [files = std::async(std::launch::async | std::launch::deferred, &StartUpFiles::make).share()] {
-        return files.get();
-    };
+    s.startUpFiles = startUpFilesAhead();
     s.startCollectors = [](ListHandOver folders, ListHandOver keys) {
         TDirectorySearcher::Start(std::move(folders));
         TRegistrySearcher::Start(std::move(keys));

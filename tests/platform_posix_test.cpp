@@ -4,11 +4,14 @@
 #include "platform/posix/mounttable.h"
 #include "platform/posix/soundplayer.h"
 #include "platform/registry.h"
+#include "platform/threadpriority.h"
 #include "support/fixturetree.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
@@ -21,6 +24,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -291,6 +295,103 @@ private:
 // When no server answered, a later sound tries again, but not within 5 s of the last try; a
 // server that went away (or restarted) is noticed by the next sound, which connects again under
 // the same rule.
+namespace {
+
+cpu_set_t processors(std::initializer_list<int> cpus)
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int cpu : cpus)
+        CPU_SET(cpu, &set);
+    return set;
+}
+
+// The processors a thread may run on.
+std::vector<int> affinity(pthread_t thread)
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::vector<int> cpus;
+    if (pthread_getaffinity_np(thread, sizeof set, &set) != 0)
+        return cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &set))
+            cpus.push_back(cpu);
+    }
+    return cpus;
+}
+
+// A thread that waits till it is let go, then tells where it ran.
+struct Helper {
+    std::promise<void> go;
+    std::future<int> ranOn;
+    std::thread thread;
+
+    Helper()
+    {
+        std::packaged_task<int(std::future<void>)> run([](std::future<void> released) {
+            released.wait();
+            return sched_getcpu();
+        });
+        ranOn = run.get_future();
+        thread = std::thread(std::move(run), go.get_future());
+    }
+    int release()
+    {
+        go.set_value();
+        thread.join();
+        return ranOn.get();
+    }
+};
+
+} // namespace
+
+TEST(ThreadPlacement, AHelperLeavesItsStartersProcessorWhereThereIsAnother)
+{
+    cpu_set_t original;
+    ASSERT_EQ(pthread_getaffinity_np(pthread_self(), sizeof original, &original), 0);
+    const std::vector<int> allowed = affinity(pthread_self());
+    ASSERT_FALSE(allowed.empty());
+    const int a = allowed.front();
+    const auto pinTo = [](const cpu_set_t& set) {
+        ASSERT_EQ(pthread_setaffinity_np(pthread_self(), sizeof set, &set), 0);
+    };
+
+    // On one processor there is nowhere else to go: the helper stays where it may run.
+    pinTo(processors({a}));
+    {
+        Helper helper;
+        EXPECT_FALSE(platform::keepOffCallersProcessor(helper.thread.native_handle()));
+        EXPECT_EQ(affinity(helper.thread.native_handle()), std::vector{a});
+        EXPECT_EQ(helper.release(), a);
+    }
+    if (allowed.size() < 2) {
+        pinTo(original);
+        GTEST_SKIP() << "this machine lets the test use one processor only";
+    }
+    const int b = allowed[1];
+
+    // Started on two processors by a thread on the first, it keeps to the second for good.
+    pinTo(processors({a, b}));
+    {
+        Helper helper;
+        pinTo(processors({a}));
+        EXPECT_TRUE(platform::keepOffCallersProcessor(helper.thread.native_handle()));
+        EXPECT_EQ(affinity(helper.thread.native_handle()), std::vector{b});
+        EXPECT_EQ(helper.release(), b);
+    }
+    // One already kept off the starter's processor stays as it is.
+    {
+        pinTo(processors({b}));
+        Helper helper;
+        pinTo(processors({a}));
+        EXPECT_TRUE(platform::keepOffCallersProcessor(helper.thread.native_handle()));
+        EXPECT_EQ(affinity(helper.thread.native_handle()), std::vector{b});
+        EXPECT_EQ(helper.release(), b);
+    }
+    pinTo(original);
+}
+
 TEST(SoundPlayer, TriesAgainAtMostEveryFewSeconds)
 {
     using namespace std::chrono_literals;

@@ -1,5 +1,6 @@
 #include "toolkit/label.h"
 
+#include "platform/threadpriority.h"
 #include "toolkit/paintclip.h"
 
 #include <QCoreApplication>
@@ -120,7 +121,9 @@ std::jthread TLabel::lookUpFontsAhead()
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     if (dlsym(RTLD_DEFAULT, "FcInit")) {
         try {
-            return std::jthread(lookUpFonts);
+            std::jthread thread(lookUpFonts);
+            platform::keepOffCallersProcessor(thread.native_handle());
+            return thread;
         } catch (const std::system_error&) {
         }
     }

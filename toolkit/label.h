@@ -45,7 +45,8 @@ public:
     // connecting to the display. Called before the application object is made, this starts a
     // thread that reads the configuration while the application connects and lists the fonts
     // once it has its display, while the window is being built; the first label finds both
-    // ready, or waits only for what is left. The thread reads the application's font list:
+    // ready, or waits only for what is left. The thread keeps off the processor of the thread
+    // that starts it, which goes on to connect. It reads the application's font list:
     // stop and join it before the application object goes. An empty thread where there is no
     // such configuration or no thread to be had.
     static std::jthread lookUpFontsAhead();

@@ -9,4 +9,10 @@ bool runBelowNormalPriority()
     return SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL) != 0;
 }
 
+bool keepOffCallersProcessor(std::thread::native_handle_type)
+{
+    // Windows gives each new thread an ideal processor of its own in turn.
+    return false;
+}
+
 } // namespace platform
