@@ -5,7 +5,9 @@
 # the first frame's two lines of text, which is what showing any text first costs.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-runs=${RUNS:-15}
+# A run takes some 0.2 s. On a shared machine the ratio of medians of 15 runs moved by up to
+# 0.07 from one batch to the next, as much as the margin to the goal; more runs steady it.
+runs=${RUNS:-41}
 bench_build bench_firstpaint
 bench_display
 work=$(mktemp -d)
