@@ -292,9 +292,6 @@ private:
 
 } // namespace
 
-// When no server answered, a later sound tries again, but not within 5 s of the last try; a
-// server that went away (or restarted) is noticed by the next sound, which connects again under
-// the same rule.
 namespace {
 
 cpu_set_t processors(std::initializer_list<int> cpus)
@@ -392,6 +389,9 @@ TEST(ThreadPlacement, AHelperLeavesItsStartersProcessorWhereThereIsAnother)
     pinTo(original);
 }
 
+// When no server answered, a later sound tries again, but not within 5 s of the last try; a
+// server that went away (or restarted) is noticed by the next sound, which connects again under
+// the same rule.
 TEST(SoundPlayer, TriesAgainAtMostEveryFewSeconds)
 {
     using namespace std::chrono_literals;
