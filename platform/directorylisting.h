@@ -29,6 +29,11 @@ struct DirectoryEntry {
 class DirectoryListing {
 public:
     explicit DirectoryListing(const std::string& folder);
+    // The folder that `parent` gave as its directory entry `entry`, whose path is `folder`. On
+    // POSIX it is opened from the parent's open folder and compared with the parent's mount, which
+    // spares the system a path to resolve and a look at the folder's own parent; a folder found
+    // on another mount (put there since the entry was read) is not opened. Windows opens `folder`.
+    DirectoryListing(const DirectoryListing& parent, const DirectoryEntry& entry, const std::string& folder);
     ~DirectoryListing();
     DirectoryListing(const DirectoryListing&) = delete;
     DirectoryListing& operator=(const DirectoryListing&) = delete;

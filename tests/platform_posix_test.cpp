@@ -201,6 +201,41 @@ TEST(DirectoryListing, ALongFolderListsEveryEntryOnce)
     EXPECT_EQ(directories.size(), 16u); // "." and the 15 folders
 }
 
+// A subfolder opened from its parent's listing lists "." first, like one opened by its path. One
+// that became a mount point after the parent listed it is not opened: the walk stays on its mount.
+TEST(DirectoryListing, ASubfolderOpensFromItsParentAndNotOnceItIsAMountPoint)
+{
+    fixture::TempTree tree("sub-listing");
+    tree.make("sub/inner");
+    tree.make("point/inner");
+    const Strings results = fixture::runInChild([&]() -> Strings {
+        if (!fixture::enterOwnMountNamespace())
+            return {fixture::kNoMountNamespace};
+        const std::string root = fixture::utf8(tree.root());
+        platform::DirectoryListing parent(root);
+        Strings seen;
+        platform::DirectoryEntry entry;
+        while (parent.next(entry)) {
+            if (!entry.isDirectory || entry.name == ".")
+                continue;
+            if (entry.name == "point" &&
+                ::mount("tidyglow-test", (tree.root() / "point").c_str(), "tmpfs", 0, "size=1m") != 0)
+                return {"child: cannot mount"};
+            platform::DirectoryListing sub(parent, entry, root + "/" + entry.name);
+            std::string listed = entry.name + ":";
+            platform::DirectoryEntry inner;
+            while (sub.next(inner))
+                listed += " " + inner.name + (inner.isDirectory ? "/" : "");
+            seen.push_back(listed);
+        }
+        std::sort(seen.begin(), seen.end());
+        return seen;
+    });
+    if (results == Strings{fixture::kNoMountNamespace})
+        GTEST_SKIP() << results.front();
+    EXPECT_EQ(results, (Strings{"point:", "sub: ./ inner/"}));
+}
+
 // SOFTWARE and its direct subkeys are the only keys; a name with a backslash is one folder name.
 // Keys are real folders: a link is no key and is never opened as one.
 TEST(TRegistry, MapsSoftwareAndItsSubkeysToTheSettingsTree)

@@ -49,9 +49,12 @@ void TDirectorySearcher::SearchFolder(const std::string& path)
 {
     if (kacklasoroldu >= kPerDriveLimit || depth_ >= kMaxDepth)
         return;
-    // One listing open per level: this one stays open while the walk goes down into a subfolder
-    // and is closed on every way out.
     platform::DirectoryListing listing(path);
+    SearchListing(listing, path);
+}
+
+void TDirectorySearcher::SearchListing(platform::DirectoryListing& listing, const std::string& path)
+{
     if (!listing.isOpen())
         return;
     ++depth_;
@@ -70,8 +73,12 @@ void TDirectorySearcher::SearchFolder(const std::string& path)
         if (entry.name == ".") {
             ThreadKlasorler.append(folder);
             ++kacklasoroldu;
-        } else {
-            SearchFolder(folder + entry.name);
+        } else if (depth_ < kMaxDepth) {
+            // One listing open per level: this one stays open while the walk goes down into the
+            // subfolder, which is opened from it.
+            const std::string subfolder = folder + entry.name;
+            platform::DirectoryListing inner(listing, entry, subfolder);
+            SearchListing(inner, subfolder);
         }
     }
 }

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class DirectoryListing;
+}
+
 // Collects up to kPerDriveLimit folder paths from each logical drive, depth-first in the order
 // the file system lists them, and hands the finished list over in one piece. Each path ends with
 // exactly one path separator; a drive's root is never itself recorded.
@@ -37,6 +41,8 @@ public:
 
 private:
     static DriveSource defaultDrives();
+    // Records and walks an open listing of the folder at path.
+    void SearchListing(platform::DirectoryListing& listing, const std::string& path);
 
     HandOver handOver_;
     DriveSource drives_;

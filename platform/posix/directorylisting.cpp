@@ -62,6 +62,14 @@ struct DirectoryListing::State {
     std::unique_ptr<char[]> buffer;
     std::size_t filled = 0;   // bytes of entries in the buffer
     std::size_t consumed = 0; // of which handed out
+
+    void start(int folder, const Place& where, bool listsDot)
+    {
+        fd = folder;
+        place = where;
+        dotPending = listsDot;
+        buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    }
 };
 
 DirectoryListing::DirectoryListing(const std::string& folder) : state_(std::make_unique<State>())
@@ -76,13 +84,29 @@ DirectoryListing::DirectoryListing(const std::string& folder) : state_(std::make
         ::close(fd);
         return;
     }
-    state_->fd = fd;
-    state_->buffer = std::make_unique_for_overwrite<char[]>(State::kBufferSize);
-    state_->place = *self;
     // Like a drive's root on Windows, the root of a mount lists no "." entry: its parent lies on
     // another mount, or, for "/", is the folder itself.
     const bool isOwnParent = parent->device == self->device && parent->inode == self->inode;
-    state_->dotPending = onTheSameMount(*parent, *self) && !isOwnParent;
+    state_->start(fd, *self, onTheSameMount(*parent, *self) && !isOwnParent);
+}
+
+DirectoryListing::DirectoryListing(const DirectoryListing& parent, const DirectoryEntry& entry, const std::string&)
+    : state_(std::make_unique<State>())
+{
+    if (parent.state_->fd < 0 || !entry.isDirectory)
+        return;
+    const int fd = ::openat(parent.state_->fd, entry.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    // The entry was a folder on the parent's mount when it was read; one that is no longer is
+    // left alone, as the walk stops at mount points. So the folder is no mount's root, and lists
+    // its "." entry.
+    const auto self = placeOf(fd, "");
+    if (!self || !onTheSameMount(*self, parent.state_->place)) {
+        ::close(fd);
+        return;
+    }
+    state_->start(fd, *self, true);
 }
 
 DirectoryListing::~DirectoryListing()

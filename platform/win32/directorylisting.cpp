@@ -21,6 +21,11 @@ DirectoryListing::DirectoryListing(const std::string& folder) : state_(std::make
     state_->firstPending = state_->search != INVALID_HANDLE_VALUE;
 }
 
+DirectoryListing::DirectoryListing(const DirectoryListing&, const DirectoryEntry&, const std::string& folder)
+    : DirectoryListing(folder)
+{
+}
+
 DirectoryListing::~DirectoryListing()
 {
     if (state_->search != INVALID_HANDLE_VALUE)
