@@ -19,10 +19,26 @@ jobs=$(nproc)
 scripts/libs.sh linux
 rlottie=$(scripts/libs.sh --prefix rlottie linux)
 
+# Qt for Windows, the longest step of all the first time on a machine, is built from the start
+# in the background at the lowest priority, on what the Linux stages leave idle (their steps on
+# one core, their tests' waits); the Windows lane's own call waits for it and then reuses it.
+# Nothing is built where the cache is current. Stopped with the test command, a build goes on
+# where it stopped the next time.
+windows_libs=""
+if ! $only_linux; then
+  scripts/deps.sh windows-program
+  mkdir -p build
+  setsid nice -n 19 scripts/libs.sh x86_64 >build/libs-x86_64.log 2>&1 &
+  windows_libs=$!
+fi
+stop_windows_libs() {
+  [ -n "$windows_libs" ] && kill -- "-$windows_libs" 2>/dev/null || true
+}
+
 # A private X server with a window manager and a compositor for the real-window tests.
 source scripts/xserver.sh
 start_xserver
-trap stop_xserver EXIT
+trap 'stop_windows_libs; stop_xserver' EXIT
 
 configure() { # dir, extra cmake arguments...
   local dir=$1; shift
@@ -53,6 +69,10 @@ for extra in scripts/test.d/*.sh; do
     continue
   fi
   echo "== $(basename "$extra" .sh)"
+  if [ "$(basename "$extra")" = windows.sh ] && [ -n "$windows_libs" ]; then
+    echo "(Qt and rlottie for Windows: made in the background since the start, build/libs-x86_64.log)"
+  fi
   bash "$extra"
 done
+[ -z "$windows_libs" ] || cat build/libs-x86_64.log
 echo "All test stages passed."

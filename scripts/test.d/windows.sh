@@ -46,7 +46,8 @@ else
 fi
 echo "Qt-free Windows tests took $((SECONDS - start)) s."
 
-# The whole program. Qt's first build takes about 15 minutes on two cores; later runs reuse it.
+# The whole program. Qt's first build takes 10 to 25 minutes on two cores; later runs reuse it.
+# Run by the test command, the build started in the background at its start and this waits for it.
 step=$SECONDS
 scripts/libs.sh x86_64
 qt=$(scripts/libs.sh --prefix qt x86_64)
