@@ -28,7 +28,10 @@ windows_libs=""
 if ! $only_linux; then
   scripts/deps.sh windows-program
   mkdir -p build
-  setsid nice -n 19 scripts/libs.sh x86_64 >build/libs-x86_64.log 2>&1 &
+  # A session of its own, to be stopped as a whole. Where the kernel groups processes by session
+  # for scheduling, the group is given the lowest priority as well, or it would have an equal share.
+  setsid bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null; exec nice -n 19 scripts/libs.sh x86_64' \
+    >build/libs-x86_64.log 2>&1 &
   windows_libs=$!
 fi
 stop_windows_libs() {
