@@ -8,9 +8,11 @@
 #include "toolkit/imagelist.h"
 #include "toolkit/label.h"
 #include "toolkit/manualclock.h"
+#include "toolkit/realclock.h"
 #include "toolkit/rectangle.h"
 #include "toolkit/timer.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -22,12 +24,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <future>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,6 +112,44 @@ TEST(Clock, TicksKeepToTheirGridWhenHandlersTakeTimeAndLateOnesFireAtOnce)
     clock.advance(20000);
     EXPECT_EQ(count, 995);
     EXPECT_EQ(last, 9950);
+}
+
+// The event loop's clock, on alarms due at once: an alarm rings once per arming, a new arming
+// replaces the pending one, and an alarm may go away in its own handler or while armed, as the
+// window's do when the program closes after its event loop is over. The sanitizer build reports
+// any use of an alarm after it has gone and anything left behind.
+TEST(RealClock, AlarmsRingOncePerArmingAndMayGoAwayAtAnyTime)
+{
+    RealClock clock;
+    std::vector<std::string> rang;
+    std::unique_ptr<ClockTimer> selfEnding;
+    selfEnding = std::make_unique<ClockTimer>(clock, [&] {
+        rang.push_back("self-ending");
+        selfEnding.reset();
+    });
+    ClockTimer rearmed(clock, [&] { rang.push_back("re-armed"); });
+    auto dropped = std::make_unique<ClockTimer>(clock, [&] { rang.push_back("dropped"); });
+    ClockTimer stopped(clock, [&] { rang.push_back("stopped"); });
+    ClockTimer last(clock, [&] { rang.push_back("last"); });
+
+    rearmed.start(60000);
+    selfEnding->start(0);
+    rearmed.start(0);
+    dropped->start(0);
+    dropped.reset();
+    stopped.start(0);
+    stopped.stop();
+    for (int i = 0; i < 1000 && rang.size() < 2; ++i)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // Armed after the others, so it rings after them: once it has, any of theirs would have too.
+    last.start(0);
+    for (int i = 0; i < 1000 && (rang.empty() || rang.back() != "last"); ++i)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+
+    std::sort(rang.begin(), rang.end() - 1);
+    EXPECT_EQ(rang, (std::vector<std::string>{"re-armed", "self-ending", "last"}));
+    EXPECT_FALSE(selfEnding);
+    EXPECT_FALSE(rearmed.isActive());
 }
 
 TEST(Docking, StacksTopThenSidesThenFillWithMargins)

@@ -1,6 +1,6 @@
 #include "toolkit/realclock.h"
 
-#include <QTimer>
+#include <QTimerEvent>
 
 #include <algorithm>
 
@@ -15,34 +15,41 @@ RealClock::~RealClock() = default;
 
 void RealClock::arm(ClockTimer* timer, std::int64_t due)
 {
-    auto& qtimer = m_timers[timer];
-    if (!qtimer) {
-        qtimer = std::make_unique<QTimer>();
-        qtimer->setSingleShot(true);
-        qtimer->setTimerType(Qt::PreciseTimer);
-        QObject::connect(qtimer.get(), &QTimer::timeout, [this, timer] { fire(timer); });
+    const std::int64_t delay = std::clamp<std::int64_t>(due - now(), 0, 0x7fffffff);
+    const int id = m_alarms.startTimer(static_cast<int>(delay), Qt::PreciseTimer);
+    const auto it = std::find_if(m_armed.begin(), m_armed.end(),
+                                 [timer](const Armed& armed) { return armed.timer == timer; });
+    if (it == m_armed.end()) {
+        m_armed.push_back({timer, id});
+    } else {
+        m_alarms.killTimer(it->id);
+        it->id = id;
     }
-    const std::int64_t delay = std::max<std::int64_t>(0, due - now());
-    qtimer->start(static_cast<int>(std::min<std::int64_t>(delay, 0x7fffffff)));
 }
 
 void RealClock::disarm(ClockTimer* timer)
 {
-    // The QTimer is kept for the next arming.
-    const auto it = m_timers.find(timer);
-    if (it != m_timers.end())
-        it->second->stop();
+    const auto it = std::find_if(m_armed.begin(), m_armed.end(),
+                                 [timer](const Armed& armed) { return armed.timer == timer; });
+    if (it == m_armed.end())
+        return;
+    m_alarms.killTimer(it->id);
+    m_armed.erase(it);
 }
 
-void RealClock::release(ClockTimer* timer)
+void RealClock::Alarms::timerEvent(QTimerEvent* event)
 {
-    const auto it = m_timers.find(timer);
-    if (it == m_timers.end())
+    auto& armed = m_clock.m_armed;
+    const auto it = std::find_if(armed.begin(), armed.end(),
+                                 [event](const Armed& a) { return a.id == event->timerId(); });
+    // The event loop's timers repeat: each alarm rings once. The alarm is forgotten before its
+    // handler runs, which may arm it again or make it go away.
+    killTimer(event->timerId());
+    if (it == armed.end())
         return;
-    it->second->stop();
-    // The timer may be going away inside its own timeout signal.
-    it->second.release()->deleteLater();
-    m_timers.erase(it);
+    ClockTimer* const timer = it->timer;
+    armed.erase(it);
+    m_clock.fire(timer);
 }
 
 } // namespace toolkit

@@ -2,17 +2,17 @@
 #include "toolkit/clock.h"
 
 #include <QElapsedTimer>
+#include <QObject>
 
 #include <cstdint>
-#include <memory>
-#include <unordered_map>
-
-class QTimer;
+#include <vector>
 
 namespace toolkit {
 
-// The event loop's clock: each armed alarm is a precise single-shot QTimer, so 10 ms ticks are
-// 10 ms and nothing wakes up while nothing is armed.
+// The event loop's clock: each armed alarm is a precise one-off timer of the event loop, so 10 ms
+// ticks are 10 ms and nothing wakes up while nothing is armed. An alarm's timer is given back to
+// the event loop as soon as it fires, is stopped or goes away, so nothing outlives its alarm, even
+// once the event loop is over.
 class RealClock final : public Clock {
 public:
     RealClock();
@@ -22,11 +22,27 @@ public:
 protected:
     void arm(ClockTimer* timer, std::int64_t due) override;
     void disarm(ClockTimer* timer) override;
-    void release(ClockTimer* timer) override;
 
 private:
+    struct Armed {
+        ClockTimer* timer;
+        int id;
+    };
+    // Receives the event loop's timer events for the armed alarms.
+    class Alarms final : public QObject {
+    public:
+        explicit Alarms(RealClock& clock) : m_clock(clock) {}
+
+    protected:
+        void timerEvent(QTimerEvent* event) override;
+
+    private:
+        RealClock& m_clock;
+    };
+
     QElapsedTimer m_elapsed;
-    std::unordered_map<ClockTimer*, std::unique_ptr<QTimer>> m_timers;
+    Alarms m_alarms{*this};
+    std::vector<Armed> m_armed; // a window arms about a dozen at most
 };
 
 } // namespace toolkit
