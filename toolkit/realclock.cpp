@@ -13,12 +13,16 @@ RealClock::RealClock()
 
 RealClock::~RealClock() = default;
 
+std::vector<RealClock::Armed>::iterator RealClock::find(ClockTimer* timer)
+{
+    return std::find_if(m_armed.begin(), m_armed.end(), [timer](const Armed& armed) { return armed.timer == timer; });
+}
+
 void RealClock::arm(ClockTimer* timer, std::int64_t due)
 {
     const std::int64_t delay = std::clamp<std::int64_t>(due - now(), 0, 0x7fffffff);
     const int id = m_alarms.startTimer(static_cast<int>(delay), Qt::PreciseTimer);
-    const auto it = std::find_if(m_armed.begin(), m_armed.end(),
-                                 [timer](const Armed& armed) { return armed.timer == timer; });
+    const auto it = find(timer);
     if (it == m_armed.end()) {
         m_armed.push_back({timer, id});
     } else {
@@ -29,8 +33,7 @@ void RealClock::arm(ClockTimer* timer, std::int64_t due)
 
 void RealClock::disarm(ClockTimer* timer)
 {
-    const auto it = std::find_if(m_armed.begin(), m_armed.end(),
-                                 [timer](const Armed& armed) { return armed.timer == timer; });
+    const auto it = find(timer);
     if (it == m_armed.end())
         return;
     m_alarms.killTimer(it->id);

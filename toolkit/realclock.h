@@ -40,6 +40,8 @@ private:
         RealClock& m_clock;
     };
 
+    std::vector<Armed>::iterator find(ClockTimer* timer);
+
     QElapsedTimer m_elapsed;
     Alarms m_alarms{*this};
     std::vector<Armed> m_armed; // a window arms about a dozen at most
