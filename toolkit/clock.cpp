@@ -16,8 +16,7 @@ ClockTimer::ClockTimer(Clock& clock, std::function<void()> onFire)
 
 ClockTimer::~ClockTimer()
 {
-    m_active = false;
-    m_clock.release(this);
+    stop();
 }
 
 void ClockTimer::startAt(std::int64_t due)

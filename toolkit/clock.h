@@ -18,9 +18,8 @@ protected:
     friend class ClockTimer;
     // Makes `timer` fire at time `due` (replacing an earlier arming), or never.
     virtual void arm(ClockTimer* timer, std::int64_t due) = 0;
+    // Drops an armed timer; a clock keeps nothing for a timer that is not armed.
     virtual void disarm(ClockTimer* timer) = 0;
-    // The timer goes away: drop everything kept for it.
-    virtual void release(ClockTimer* timer) { disarm(timer); }
     static void fire(ClockTimer* timer);
 };
 
