@@ -53,12 +53,15 @@ run_ctest() { # dir, extra ctest arguments...
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300 "$@"
 }
 
+# Debugging information of line tables only (-g1): what backtraces, sanitizer reports and
+# profiles read, for three quarters of the compile time that full information takes.
 echo "== Build and tests"
-configure build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+configure build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 run_ctest build/test
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
-configure build/asan -DCMAKE_BUILD_TYPE=Debug \
+configure build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
   "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
   "-DCMAKE_C_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
   "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"

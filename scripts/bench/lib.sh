@@ -8,7 +8,9 @@ bench_build() { # targets...
     scripts/libs.sh linux >&2
     local rlottie
     rlottie=$(scripts/libs.sh --prefix rlottie linux)
+    # As the test command configures it: line tables only, which is what profiles read.
     cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIDYGLOW_TESTS=ON \
+      "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
       -Drlottie_DIR="$rlottie/lib/cmake/rlottie" >/dev/null
   fi
   cmake --build "$BUILD" -j 2 --target "$@" >/dev/null

@@ -1,0 +1,1 @@
+// Holds nothing but the precompiled Qt headers, which CMake includes here.
