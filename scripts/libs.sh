@@ -80,11 +80,9 @@ mkdir -p "$cache"
 # the Windows platform plugin needs, is compiled only with it; direct2d1_1 only adds the Direct2D
 # platform plugin, which the program does not use. Windows draws text with its own font engines,
 # so there is no FreeType (nor the offscreen plugin that needs it). The program reads only PNG
-# pictures, shows no widgets beyond a window and a message box (no list, tree or table views,
-# tabs, spin boxes, splitters, style sheets or the Fusion style), and takes no files or
-# processes; the parts of Qt for the rest are left out, which saves a quarter of the first build
-# and 3 MB of the program. Qt 6.4 does not build without its item view base classes (its styles
-# need them) or without its main window's tool bar (kept for old callers' symbols), so those stay.
+# pictures, shows no widgets beyond a window and a message box, and takes no files or processes;
+# the parts of Qt for the rest are left out, which saves a fifth of the first build and 3 MB of
+# the program.
 qt_options=(-xplatform win32-g++ -release -static -static-runtime -qt-host-path /usr
   -nomake tests -nomake examples -no-opengl -no-dbus -no-icu -no-openssl -no-zstd -no-pkg-config
   -qt-zlib -qt-libpng -no-freetype -qt-harfbuzz -qt-pcre -no-libjpeg -no-feature-sql
@@ -97,13 +95,7 @@ qt_options=(-xplatform win32-g++ -release -static -static-runtime -qt-host-path 
   -no-feature-jalalicalendar -no-feature-graphicsview -no-feature-mdiarea -no-feature-dockwidget
   -no-feature-calendarwidget -no-feature-datetimeedit -no-feature-colordialog -no-feature-fontdialog
   -no-feature-wizard -no-feature-fontcombobox -no-feature-keysequenceedit -no-feature-lcdnumber
-  -no-feature-splashscreen -no-feature-columnview -no-feature-dial -no-feature-undoview
-  -no-feature-listview -no-feature-treeview -no-feature-tableview -no-feature-style-fusion
-  -no-feature-style-stylesheet -no-feature-tabbar -no-feature-toolbox -no-feature-splitter
-  -no-feature-spinbox -no-feature-progressbar -no-feature-rubberband -no-feature-commandlinkbutton
-  -no-feature-syntaxhighlighter -no-feature-textbrowser -no-feature-scroller -no-feature-inputdialog
-  -no-feature-errormessage -no-feature-progressdialog -no-feature-completer
-  -no-feature-stackedwidget -no-feature-statusbar -no-feature-whatsthis -no-feature-undocommand)
+  -no-feature-splashscreen -no-feature-columnview -no-feature-dial -no-feature-undoview)
 # Debian's rlottie takes its JSON parser from Debian's rapidjson-dev and stb_image.h (for Lottie
 # files with embedded pictures, which ours have none of) from libstb-dev, both headers only; a
 # folder holding just links to the two is added to the include path, so no other Linux header
