@@ -33,6 +33,9 @@ lane() { # build folder, toolchain file, whether to run the tests
     echo "-- $dir: runs that Wine cut short and that ran again:"
     cat "$dir/wine/cut-short.log"
   fi
+  # Every run makes its prefix afresh; one whose tests passed is of no further use (about
+  # 1.3 GB where 32-bit Wine is installed). One whose tests failed stays for a look.
+  [ "$rc" -ne 0 ] || rm -rf "$dir/wine"
   return $rc
 }
 
@@ -72,5 +75,7 @@ echo "-- build/winapp64: the program and its installer under Wine"
 # The window test keeps its screenshot of the Status verdict beside the build.
 TIDYGLOW_SHOT=$PWD/build/winapp64/window-under-wine.png \
   ctest --test-dir build/winapp64 --output-on-failure --timeout 300
+# Both tests passed: their fresh prefixes go, as the Qt-free lanes' do.
+rm -rf build/winapp64/wine-window build/winapp64/wine-installer
 echo "-- Wine tests took $((SECONDS - step)) s"
 echo "Windows lane took $((SECONDS - start)) s."
