@@ -15,6 +15,8 @@
 #                               linux; LIB: qt, rlottie; for Windows both when none is named,
 #                               for Linux rlottie)
 #   libs.sh --prefix LIB TARGET print where LIB (qt or rlottie) is or will be installed
+#   libs.sh --built LIB TARGET  build LIB for TARGET where it is missing (telling so on standard
+#                               error), then print where it is installed
 #
 # Qt's first build takes 10 to 25 minutes on two cores. The host's own Qt (the same version)
 # provides moc, rcc and uic.
@@ -23,7 +25,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${TIDYGLOW_JOBS:-2}
 cache=${TIDYGLOW_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tidyglow}
 
-usage() { echo "usage: libs.sh TARGET [qt|rlottie]... | --prefix qt|rlottie TARGET (TARGET: x86_64, i686 or linux)" >&2; exit 2; }
+usage() { echo "usage: libs.sh TARGET [qt|rlottie]... | --prefix|--built qt|rlottie TARGET (TARGET: x86_64, i686 or linux)" >&2; exit 2; }
 
 debian_version() { # binary package -> its installed Debian version, e.g. 6.4.2+dfsg-10
   dpkg-query -W -f='${Version}' "$1" 2>/dev/null
@@ -43,6 +45,11 @@ prefix_of() { # lib target
   esac
 }
 
+if [ "${1:-}" = --built ]; then
+  [ $# -eq 3 ] || usage
+  "$0" "$3" "$2" >&2
+  exec "$0" --prefix "$2" "$3"
+fi
 if [ "${1:-}" = --prefix ]; then
   [ $# -eq 3 ] || usage
   case $3 in x86_64|i686|linux) ;; *) usage ;; esac

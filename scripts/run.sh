@@ -3,8 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build
-scripts/libs.sh linux
-rlottie=$(scripts/libs.sh --prefix rlottie linux)
+rlottie=$(scripts/libs.sh --built rlottie linux)
 cmake -S . -B build/app -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDYGLOW_TESTS=OFF \
   -Drlottie_DIR="$rlottie/lib/cmake/rlottie" >/dev/null
 cmake --build build/app --target tidyglow

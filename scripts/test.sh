@@ -16,8 +16,7 @@ root=$PWD
 scripts/deps.sh build test
 jobs=$(nproc)
 # rlottie without its rasteriser threads, built once per machine from Debian's source.
-scripts/libs.sh linux
-rlottie=$(scripts/libs.sh --prefix rlottie linux)
+rlottie=$(scripts/libs.sh --built rlottie linux)
 
 # Qt for Windows, the longest step of all the first time on a machine, is built from the start
 # in the background at the lowest priority, on what the Linux stages leave idle (their steps on

@@ -5,9 +5,8 @@ BUILD=${TIDYGLOW_BENCH_BUILD:-build/test}
 
 bench_build() { # targets...
   if [ ! -f "$BUILD/CMakeCache.txt" ]; then
-    scripts/libs.sh linux >&2
     local rlottie
-    rlottie=$(scripts/libs.sh --prefix rlottie linux)
+    rlottie=$(scripts/libs.sh --built rlottie linux)
     # As the test command configures it: line tables only, which is what profiles read.
     cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIDYGLOW_TESTS=ON \
       "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \

@@ -42,8 +42,7 @@ trap cleanup EXIT
 # relocations bound at start-up), as a package built by Debian's tools would have them.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cppflags=$(dpkg-buildflags --get CPPFLAGS)
-scripts/libs.sh linux
-rlottie=$(scripts/libs.sh --prefix rlottie linux)
+rlottie=$(scripts/libs.sh --built rlottie linux)
 echo "-- $dir: build"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDYGLOW_TESTS=OFF \
   -Drlottie_DIR="$rlottie/lib/cmake/rlottie" \

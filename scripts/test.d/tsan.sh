@@ -4,8 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 flags="-fsanitize=thread -fno-omit-frame-pointer -O1 -g"
-scripts/libs.sh linux
-rlottie=$(scripts/libs.sh --prefix rlottie linux)
+rlottie=$(scripts/libs.sh --built rlottie linux)
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTIDYGLOW_TESTS=ON \
   -Drlottie_DIR="$rlottie/lib/cmake/rlottie" \
   "-DCMAKE_CXX_FLAGS=$flags" "-DCMAKE_C_FLAGS=$flags" \

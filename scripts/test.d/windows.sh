@@ -52,9 +52,8 @@ echo "Qt-free Windows tests took $((SECONDS - start)) s."
 # The whole program. Qt's first build takes 10 to 25 minutes on two cores; later runs reuse it.
 # Run by the test command, the build started in the background at its start and this waits for it.
 step=$SECONDS
-scripts/libs.sh x86_64
-qt=$(scripts/libs.sh --prefix qt x86_64)
-rlottie=$(scripts/libs.sh --prefix rlottie x86_64)
+rlottie=$(scripts/libs.sh --built rlottie x86_64)
+qt=$(scripts/libs.sh --built qt x86_64)
 echo "-- Qt and rlottie for Windows ready after $((SECONDS - step)) s"
 step=$SECONDS
 echo "-- build/winapp64: the Windows program and its installer"
