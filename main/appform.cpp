@@ -80,8 +80,8 @@ TAppForm::TAppForm(Clock& clock, AppFormServices services)
     connectTitleBar();
     connectSidebar();
     FormCreate();
-    FormResize();
     OnResize = [this] { FormResize(); };
+    Resize();
     OnClose = [this] { m_gate->shut(); };
     installEventFilter(&m_firstPaint);
 }

@@ -33,7 +33,7 @@ void TAppForm::TimerStatusTimer()
     Label5->setText(QString());
     StepCounter = 0;
     Rectangle2->setVisible(true);
-    FormResize();
+    Resize(); // the window's resize: the layout pass, then FormResize
     const std::int32_t IssueTotal = RamIssues + DriveIssues + RegistryIssues + GamingIssues;
     const bool found = IssueTotal != 0;
     Label6->setVisible(true);

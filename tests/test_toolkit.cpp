@@ -269,7 +269,7 @@ TEST(Labels, FreeLabelWrapsDownwardsAndDropsToZeroWidthWhenEmpty)
     EXPECT_NEAR(docked->Height(), 22, 1);
 }
 
-TEST(Labels, TextIsMeasuredWhenItComesOnScreenOrItsSizeIsFirstNeeded)
+TEST(Labels, TextIsMeasuredWhenItComesOnScreenOrByTheLayoutPassAndReadingASizeChangesNothing)
 {
     // The same label measured at once, for reference.
     TControl eager(nullptr, "eager");
@@ -293,12 +293,32 @@ TEST(Labels, TextIsMeasuredWhenItComesOnScreenOrItsSizeIsFirstNeeded)
     EXPECT_NEAR(caption->Height(), 22, 1);
     EXPECT_EQ(below->Y(), caption->Height()); // docking follows the measured height
 
-    // In a tree whose window is not shown yet, a free label's size is right whenever it is read.
+    // In a tree whose window is not shown yet, a free label's text waits for the layout pass
+    // that runs once the window shows: until then its size reads as it was, and reading it,
+    // hit-testing over it or preparing it changes nothing and asks for no redraw.
     root.setSizesDeferred(true);
     auto* free = freeLabel(root, kLongLine);
+    std::vector<QRectF> redraws;
+    root.setRepaintHandler([&](const QRectF& area) { redraws.push_back(area); });
+    const QRectF unmeasured(free->X(), free->Y(), free->Width(), free->Height());
+    EXPECT_EQ(unmeasured, QRectF(10, 40, 200, 10));
+    for (int read = 0; read < 2; ++read) {
+        EXPECT_EQ(free->localRect(), QRectF(0, 0, 200, 10));
+        EXPECT_EQ(root.controlAt({20, 45}), panel); // labels take no mouse events
+        free->prepare();
+    }
+    root.performLayout(); // still deferred: the pass leaves it too
+    EXPECT_EQ(free->Height(), 10);
+    EXPECT_TRUE(redraws.empty());
+
+    root.setSizesDeferred(false);
+    root.performLayout();
     EXPECT_EQ(free->Height(), reference->Height());
-    free->setText("one");
-    free->prepare();
+    EXPECT_FALSE(redraws.empty());
+    redraws.clear();
+    root.performLayout(); // nothing left to work out
+    EXPECT_TRUE(redraws.empty());
+    free->setText("one"); // the window shows: measured at once
     EXPECT_GT(free->Height(), 18);
     EXPECT_LT(free->Height(), reference->Height());
 }

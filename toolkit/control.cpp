@@ -96,6 +96,17 @@ bool TControl::sizesDeferred() const
     return root->m_sizesDeferred;
 }
 
+void TControl::performLayout()
+{
+    if (!m_visible)
+        return;
+    if (m_sizePending && !sizeWaits())
+        fitSize();
+    // By index: a child's new size redocks its siblings but never adds or removes one.
+    for (std::size_t i = 0; i < m_children.size(); ++i)
+        m_children[i]->performLayout();
+}
+
 void TControl::prepareShown() const
 {
     if (!m_visible)

@@ -41,16 +41,10 @@ public:
 
     float X() const { return m_x; }
     float Y() const { return m_y; }
-    float Width() const
-    {
-        settleSize();
-        return m_width;
-    }
-    float Height() const
-    {
-        settleSize();
-        return m_height;
-    }
+    // Sizes are read as they stand: reading changes nothing. A size that follows content
+    // (a label's text) may still wait for the layout pass; see performLayout().
+    float Width() const { return m_width; }
+    float Height() const { return m_height; }
     void setX(float x);
     void setY(float y);
     void setPosition(float x, float y);
@@ -58,11 +52,7 @@ public:
     void setHeight(float height) { setSize(m_width, height); }
     void setSize(float width, float height);
     void setBounds(float x, float y, float width, float height);
-    QRectF localRect() const
-    {
-        settleSize();
-        return {0, 0, m_width, m_height};
-    }
+    QRectF localRect() const { return {0, 0, m_width, m_height}; }
     // Top-left corner in the coordinates of the root of the tree.
     QPointF absolutePosition() const;
 
@@ -110,14 +100,22 @@ public:
     // Redoes the docking of the children for the current size.
     void realign();
 
+    // The layout pass: works out every size still waiting in the shown part of the tree (see
+    // sizeWaits()), parents before children, docking following each. The window runs it before
+    // it paints, hit-tests the mouse or runs its resize handler; a tree without a window runs
+    // it where it needs its sizes settled.
+    void performLayout();
+
     // Set on the root of a tree while its window has not been shown yet: free controls whose
-    // size follows their content (labels) may then leave working it out until the size is
-    // read, the control drawn or prepared.
+    // size follows their content (labels) then leave working it out to the layout pass that
+    // runs once the window is shown or drawn, so that a window not yet on the screen does not
+    // load fonts to measure text it has not drawn.
     void setSizesDeferred(bool deferred) { m_sizesDeferred = deferred; }
     bool sizesDeferred() const;
 
     // Makes ready what drawing the control needs (decoded pictures, loaded fonts), so that its
     // first drawing spends no time on it. Drawing does it by itself where this has not run.
+    // Sizes are the layout pass's: run it first.
     virtual void prepare() const {}
     // prepare() for the control and every descendant that is on screen with it.
     void prepareShown() const;
@@ -128,24 +126,19 @@ protected:
     virtual void sizeChanged() {}
     // The control has just come on screen (it or an ancestor was made visible).
     virtual void becameShown() {}
-    // Marks the size as still to be worked out by fitSize(), which runs when it is first needed.
+    // Marks the size as still to be worked out by fitSize(), which the layout pass runs.
     void setSizePending(bool pending = true) { m_sizePending = pending; }
+    bool sizePending() const { return m_sizePending; }
     virtual void fitSize() {}
+    // Whether a pending size must wait even for the layout pass (a free label in a window not
+    // shown yet).
+    virtual bool sizeWaits() const { return false; }
     // Asks the parent to dock its children again (a docked control changed size or visibility).
     void parentRealign();
 
 private:
     // Tells the control and its visible descendants that they came on screen.
     void notifyShown();
-    void settleSize() const
-    {
-        if (m_sizePending) {
-            m_sizePending = false;
-            // The size is a cache of the content's size, so working it out is no change seen
-            // from outside.
-            const_cast<TControl*>(this)->fitSize();
-        }
-    }
 
     QString m_name;
     TControl* m_parent;
@@ -159,7 +152,7 @@ private:
     bool m_tabStop = false;
     int m_tabOrder = 0;
     bool m_aligning = false;
-    mutable bool m_sizePending = false;
+    bool m_sizePending = false;
     bool m_sizesDeferred = false;
     std::function<void(const QRectF&)> m_repaintHandler;
 };

@@ -93,7 +93,8 @@ void TForm::showCentred()
     }
     show();
     // The window system takes some milliseconds to map the window and ask for its first
-    // frame; the pictures and fonts that frame needs are made meanwhile instead of after.
+    // frame; the sizes, pictures and fonts that frame needs are made meanwhile instead of after.
+    m_root.performLayout();
     m_root.prepareShown();
 }
 
@@ -105,6 +106,9 @@ void TForm::showEvent(QShowEvent* event)
 
 void TForm::paintEvent(QPaintEvent* event)
 {
+    // Drawn (shown, or grabbed while hidden), the window needs every size settled.
+    m_root.setSizesDeferred(false);
+    m_root.performLayout();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -128,6 +132,12 @@ void TForm::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     const QSize size = event->size();
     m_root.setSize(static_cast<float>(size.width()), static_cast<float>(size.height()));
+    Resize();
+}
+
+void TForm::Resize()
+{
+    m_root.performLayout();
     if (OnResize)
         OnResize();
 }
@@ -167,11 +177,13 @@ void TForm::setHovered(TControl* control)
 
 void TForm::mouseMoveAt(const QPointF& point)
 {
+    m_root.performLayout();
     setHovered(m_root.controlAt(point));
 }
 
 void TForm::mousePressAt(const QPointF& point, Qt::MouseButton button, bool doubleClick)
 {
+    m_root.performLayout();
     TControl* hit = m_root.controlAt(point);
     setHovered(hit);
     m_pressed = hit;
@@ -199,6 +211,7 @@ void TForm::mouseReleaseAt(const QPointF& point, Qt::MouseButton button)
     }
     TControl* pressed = m_pressed;
     m_pressed = nullptr;
+    m_root.performLayout();
     TControl* hit = m_root.controlAt(point);
     if (pressed && pressed == hit && hit->OnClick)
         hit->OnClick();

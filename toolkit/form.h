@@ -39,8 +39,11 @@ public:
     void showCentred();
     bool Close() { return close(); }
 
-    // Runs after docking has been redone for a new client size.
+    // Runs after docking has been redone for a new client size, and the layout pass with it.
     std::function<void()> OnResize;
+    // What the window does when its client size changes: the layout pass, then OnResize. Code
+    // that changes what docking gives the content (showing a docked panel) runs it as well.
+    void Resize();
     std::function<void()> OnActivate;
     // Runs when the window begins to close.
     std::function<void()> OnClose;

@@ -146,7 +146,6 @@ QFont TLabel::font() const
 
 void TLabel::prepare() const
 {
-    (void)Height(); // a size still to be worked out is worked out now
     // Measuring makes Qt load the face at this size; the label's font keeps it loaded.
     (void)QFontMetricsF(font()).height();
     if (!isShown() || Width() <= 0 || Height() <= 0)
@@ -226,8 +225,13 @@ void TLabel::sizeChanged()
 
 void TLabel::becameShown()
 {
-    if (m_fitPending)
+    if (sizePending())
         fitToText();
+}
+
+bool TLabel::sizeWaits() const
+{
+    return Align() == TAlignLayout::None && sizesDeferred();
 }
 
 void TLabel::fitToText()
@@ -248,14 +252,8 @@ void TLabel::fitToText()
     // Off screen, the text is measured when the label comes on screen: the first text of a
     // size has Qt load the face at that size (a millisecond or more), which a hidden label
     // need not spend on the window's first frame. A free label in a window not shown yet is
-    // measured when its size is first needed, which for the window is once it has asked to
-    // be shown.
-    if (!isShown()) {
-        m_fitPending = true;
-        return;
-    }
-    m_fitPending = false;
-    if (Align() == TAlignLayout::None && sizesDeferred()) {
+    // measured by the layout pass that runs once the window has asked to be shown.
+    if (!isShown() || sizeWaits()) {
         setSizePending();
         return;
     }

@@ -17,7 +17,8 @@ namespace toolkit {
 // height of the wrapped text (growing downwards), and an empty text drops its width to 0;
 // docked left or right it keeps its size. The text is measured once it is on screen: a label
 // whose text changes while it is hidden is measured when it shows, and a free label in a window
-// not yet shown when its size is first read, it is drawn or prepare() runs.
+// not yet shown by the layout pass once the window is shown or drawn. Until then its size
+// reads as it was.
 class TLabel : public TControl {
 public:
     TLabel(TControl* parent, QString name);
@@ -33,7 +34,7 @@ public:
     bool AutoSize() const { return m_autoSize; }
     void setAutoSize(bool autoSize);
     QFont font() const;
-    // Works out a size still open and loads the font at the label's size; on screen, it also
+    // Loads the font at the label's size; on screen, it also
     // draws the text once off screen so that Qt caches its glyphs. The label's first drawing
     // then loads nothing.
     void prepare() const override;
@@ -59,6 +60,7 @@ protected:
     void sizeChanged() override;
     void becameShown() override;
     void fitSize() override;
+    bool sizeWaits() const override;
 
 private:
     void fitToText();
@@ -89,8 +91,6 @@ private:
     float m_fontSize = 12;
     Qt::Alignment m_horzAlign = Qt::AlignLeft;
     bool m_autoSize = true;
-    // The text changed while the label was off screen; it is measured when it comes on.
-    bool m_fitPending = false;
     bool m_measuring = false;
     mutable std::optional<QFont> m_font;
     mutable QString m_glyphsDrawnFor;
