@@ -123,8 +123,8 @@ void TAppForm::prepareUnseen()
 {
     QApplication::setWindowIcon(assets::programIcon());
     ImageList24.prepare(); // the buttons' pictures under the pointer
-    for (const TImage* pictogram : {Image3, Image7, Image5, Image4, Image6})
-        pictogram->prepare();
+    for (const Section& section : kSections)
+        (this->*section.pictogram)->prepare();
     // The captions share one size; the verdict line has its own.
     Label1->prepare();
     Label6->prepare();

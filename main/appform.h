@@ -248,13 +248,36 @@ public:
     // The temporary folder path the media files are written to and played from.
     const QString& TempPath() const { return m_tempPath; }
 
-private:
+    // The five sections, top to bottom of the sidebar. Everything that goes by section reads
+    // this one table: the sidebar's construction, its clicks, hover and keyboard, the reset,
+    // the opening routines, what is made ready after the first frame, and the tests' fixture.
+    enum class SectionId { Status, RAM, Registry, Drives, Gaming };
     struct Section {
-        const char* key;
+        SectionId id;
+        const char* key; // ActiveSection's value while it is open
+        // The entry in the sidebar: its rectangle, pictogram and caption, their design names,
+        // the pictogram's picture and the caption's text.
         TRectangle* TAppForm::*rectangle;
+        const char* rectangleName;
+        TImage* TAppForm::*pictogram;
+        const char* pictogramName;
+        const char* picture;
+        TLabel* TAppForm::*caption;
+        const char* captionName;
+        const char* captionText;
+        // The examination: its first line, its GIF, its timer and that timer's step.
+        const char* firstText;
+        const char* gifFile;
+        TTimer TAppForm::*timer;
+        void (TAppForm::*tick)();
+        // The routine that opens it, and the entry's click handler.
         void (TAppForm::*open)();
+        void (TAppForm::*click)();
     };
     static const Section kSections[5];
+    static const Section& section(SectionId id) { return kSections[static_cast<int>(id)]; }
+
+private:
     // Where the sidebar entries and the title-bar buttons stand in the keyboard's Tab order.
     static constexpr int kSidebarTabOrder = 0;
     static constexpr int kTitleBarTabOrder = 10;
@@ -267,7 +290,7 @@ private:
     void connectTitleBar();
     void connectSidebar();
     void sectionClick(const Section& section);
-    void openSection(const QString& firstText, const QString& gifFile, TTimer& timer);
+    void openSection(const Section& section);
     // Places an animation and the verdict line under it in the content panel.
     void placeVerdict(TSkAnimatedImage& animation);
     // The first finished run of a repair sets its flag, zeroes its tally and returns the verdict

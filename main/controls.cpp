@@ -118,30 +118,27 @@ void TAppForm::createSidebar()
     Rectangle2->setWidth(128);
     Rectangle2->setAlign(TAlignLayout::Left);
     Rectangle2->setVisible(false);
-    const auto entry = [this](const char* name, QRgb fill, const char* imageName, const char* pictureName,
-                              const char* labelName, const char* text, TImage*& image, TLabel*& caption) {
-        TRectangle* r = rectangle(Rectangle2, name, fill);
+    for (const Section& section : kSections) {
+        const bool open = ActiveSection == QLatin1String(section.key);
+        TRectangle* r = rectangle(Rectangle2, section.rectangleName, open ? kOpenSectionFill : kSidebarFill);
         r->setHeight(100);
         r->setAlign(TAlignLayout::Top);
-        image = make<TImage>(r, imageName);
+        TImage* image = make<TImage>(r, section.pictogramName);
         image->setHitTest(false);
         image->setHeight(64);
         image->setMargins({32, 8, 32, 0});
         image->setAlign(TAlignLayout::Top);
         // The sidebar is hidden until the first verdict: its pictograms are drawn from their
         // files when first needed, or once the window has first been painted.
-        image->setBitmapSource([pictureName] { return picture(pictureName); });
-        caption = label(r, labelName, 16, kWhite, Qt::AlignHCenter);
+        image->setBitmapSource([name = section.picture] { return picture(name); });
+        TLabel* caption = label(r, section.captionName, 16, kWhite, Qt::AlignHCenter);
         caption->setMargins({0, 0, 0, 8});
         caption->setAlign(TAlignLayout::Top);
-        caption->setText(QString::fromLatin1(text));
-        return r;
-    };
-    Rectangle9 = entry("Rectangle9", kOpenSectionFill, "Image3", "status", "Label1", "Status", Image3, Label1);
-    Rectangle14 = entry("Rectangle14", kSidebarFill, "Image7", "ram", "Label8", "RAM", Image7, Label8);
-    Rectangle11 = entry("Rectangle11", kSidebarFill, "Image5", "registry", "Label3", "Registry", Image5, Label3);
-    Rectangle10 = entry("Rectangle10", kSidebarFill, "Image4", "drives", "Label2", "Drives", Image4, Label2);
-    Rectangle12 = entry("Rectangle12", kSidebarFill, "Image6", "gaming", "Label4", "Gaming", Image6, Label4);
+        caption->setText(QString::fromLatin1(section.captionText));
+        this->*section.rectangle = r;
+        this->*section.pictogram = image;
+        this->*section.caption = caption;
+    }
 }
 
 void TAppForm::createContentPanel()
@@ -178,11 +175,8 @@ void TAppForm::connectTimers()
         TimerStart.setEnabled(false);
         m_firstPaint.afterFirstFrame(*this, [this] { TimerStartTimer(); });
     };
-    TimerStatus.OnTimer = [this] { TimerStatusTimer(); };
-    TimerRAM.OnTimer = [this] { TimerRAMTimer(); };
-    TimerGaming.OnTimer = [this] { TimerGamingTimer(); };
-    TimerRegistry.OnTimer = [this] { TimerRegistryTimer(); };
-    TimerDrives.OnTimer = [this] { TimerDrivesTimer(); };
+    for (const Section& section : kSections)
+        (this->*section.timer).OnTimer = [this, tick = section.tick] { (this->*tick)(); };
     TimerMaximize.OnTimer = [this] { TimerMaximizeTimer(); };
 }
 

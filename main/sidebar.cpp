@@ -11,27 +11,40 @@ namespace tidyglow {
 
 using namespace design;
 
-// The entries from top to bottom.
-const TAppForm::Section TAppForm::kSections[5] = {
-    {"status", &TAppForm::Rectangle9, &TAppForm::StatusAcildi},
-    {"ram", &TAppForm::Rectangle14, &TAppForm::RamAcildi},
-    {"registry", &TAppForm::Rectangle11, &TAppForm::RegistryAcildi},
-    {"harddrives", &TAppForm::Rectangle10, &TAppForm::DrivesAcildi},
-    {"gaming", &TAppForm::Rectangle12, &TAppForm::GamingAcildi},
+constexpr TAppForm::Section TAppForm::kSections[5] = {
+    {SectionId::Status, "status", &TAppForm::Rectangle9, "Rectangle9", &TAppForm::Image3, "Image3", "status",
+     &TAppForm::Label1, "Label1", "Status", "Examining...", "STATUS.gif", &TAppForm::TimerStatus,
+     &TAppForm::TimerStatusTimer, &TAppForm::StatusAcildi, &TAppForm::Rectangle9Click},
+    {SectionId::RAM, "ram", &TAppForm::Rectangle14, "Rectangle14", &TAppForm::Image7, "Image7", "ram",
+     &TAppForm::Label8, "Label8", "RAM", "Examining physical memory...", "DOUBLE.gif", &TAppForm::TimerRAM,
+     &TAppForm::TimerRAMTimer, &TAppForm::RamAcildi, &TAppForm::Rectangle14Click},
+    {SectionId::Registry, "registry", &TAppForm::Rectangle11, "Rectangle11", &TAppForm::Image5, "Image5", "registry",
+     &TAppForm::Label3, "Label3", "Registry", "Examining registry structure...", "GEAR.gif", &TAppForm::TimerRegistry,
+     &TAppForm::TimerRegistryTimer, &TAppForm::RegistryAcildi, &TAppForm::Rectangle11Click},
+    {SectionId::Drives, "harddrives", &TAppForm::Rectangle10, "Rectangle10", &TAppForm::Image4, "Image4", "drives",
+     &TAppForm::Label2, "Label2", "Drives", "Examining drives...", "DISK.gif", &TAppForm::TimerDrives,
+     &TAppForm::TimerDrivesTimer, &TAppForm::DrivesAcildi, &TAppForm::Rectangle10Click},
+    {SectionId::Gaming, "gaming", &TAppForm::Rectangle12, "Rectangle12", &TAppForm::Image6, "Image6", "gaming",
+     &TAppForm::Label4, "Label4", "Gaming", "Examining gaming issues...", "GAMING.gif", &TAppForm::TimerGaming,
+     &TAppForm::TimerGamingTimer, &TAppForm::GamingAcildi, &TAppForm::Rectangle12Click},
 };
+
+// section() finds a row by its place.
+static_assert([] {
+    for (int i = 0; i < 5; ++i)
+        if (static_cast<int>(TAppForm::kSections[i].id) != i)
+            return false;
+    return true;
+}());
 
 void TAppForm::connectSidebar()
 {
-    Rectangle9->OnClick = [this] { Rectangle9Click(); };
-    Rectangle14->OnClick = [this] { Rectangle14Click(); };
-    Rectangle11->OnClick = [this] { Rectangle11Click(); };
-    Rectangle10->OnClick = [this] { Rectangle10Click(); };
-    Rectangle12->OnClick = [this] { Rectangle12Click(); };
-    // Hover: the pointer colour on entering, also for the open section; on leaving, the colour
-    // of the section's state.
+    // Click; hover: the pointer colour on entering, also for the open section; on leaving, the
+    // colour of the section's state.
     for (const Section& section : kSections) {
         TRectangle* r = this->*section.rectangle;
         const QString key = QString::fromLatin1(section.key);
+        r->OnClick = [this, click = section.click] { (this->*click)(); };
         r->OnMouseEnter = [r] { r->setFillColor(kHoverFill); };
         r->OnMouseLeave = [this, r, key] { r->setFillColor(ActiveSection == key ? kOpenSectionFill : kSidebarFill); };
     }
@@ -50,11 +63,11 @@ void TAppForm::connectSidebar()
     }
 }
 
-void TAppForm::Rectangle9Click() { sectionClick(kSections[0]); }
-void TAppForm::Rectangle14Click() { sectionClick(kSections[1]); }
-void TAppForm::Rectangle11Click() { sectionClick(kSections[2]); }
-void TAppForm::Rectangle10Click() { sectionClick(kSections[3]); }
-void TAppForm::Rectangle12Click() { sectionClick(kSections[4]); }
+void TAppForm::Rectangle9Click() { sectionClick(section(SectionId::Status)); }
+void TAppForm::Rectangle14Click() { sectionClick(section(SectionId::RAM)); }
+void TAppForm::Rectangle11Click() { sectionClick(section(SectionId::Registry)); }
+void TAppForm::Rectangle10Click() { sectionClick(section(SectionId::Drives)); }
+void TAppForm::Rectangle12Click() { sectionClick(section(SectionId::Gaming)); }
 
 // Opening the open section again does nothing; any other lights its entry, darkens the rest
 // and starts its examination.
@@ -65,9 +78,9 @@ void TAppForm::sectionClick(const Section& section)
         return;
     ActiveSection = key;
     (this->*section.rectangle)->setFillColor(kOpenSectionFill);
-    for (TRectangle* r : {Rectangle9, Rectangle10, Rectangle11, Rectangle12, Rectangle14})
-        if (r != this->*section.rectangle)
-            r->setFillColor(kSidebarFill);
+    for (const Section& other : kSections)
+        if (&other != &section)
+            (this->*other.rectangle)->setFillColor(kSidebarFill);
     (this->*section.open)();
 }
 
@@ -75,8 +88,8 @@ void TAppForm::sectionClick(const Section& section)
 // on playing until the next section loads its own.
 void TAppForm::Sifirla()
 {
-    for (TTimer* timer : {&TimerStatus, &TimerRAM, &TimerDrives, &TimerRegistry, &TimerGaming})
-        timer->setEnabled(false);
+    for (const Section& section : kSections)
+        (this->*section.timer).setEnabled(false);
     TimerRegistry.setInterval(kStepInterval);
     TimerDrives.setInterval(kStepInterval);
     StepCounter = 0;
@@ -88,40 +101,21 @@ void TAppForm::Sifirla()
     Label5->setVisible(true);
 }
 
-void TAppForm::openSection(const QString& firstText, const QString& gifFile, TTimer& timer)
+void TAppForm::openSection(const Section& section)
 {
     Sifirla();
     Image1->setVisible(true);
-    Label5->setText(firstText);
+    Label5->setText(QString::fromLatin1(section.firstText));
     Label5->setWidth(500);
-    GifAc(m_tempPath + gifFile);
-    timer.setEnabled(true);
+    GifAc(m_tempPath + QString::fromLatin1(section.gifFile));
+    (this->*section.timer).setEnabled(true);
 }
 
-void TAppForm::StatusAcildi()
-{
-    openSection(QStringLiteral("Examining..."), QStringLiteral("STATUS.gif"), TimerStatus);
-}
-
-void TAppForm::RamAcildi()
-{
-    openSection(QStringLiteral("Examining physical memory..."), QStringLiteral("DOUBLE.gif"), TimerRAM);
-}
-
-void TAppForm::RegistryAcildi()
-{
-    openSection(QStringLiteral("Examining registry structure..."), QStringLiteral("GEAR.gif"), TimerRegistry);
-}
-
-void TAppForm::DrivesAcildi()
-{
-    openSection(QStringLiteral("Examining drives..."), QStringLiteral("DISK.gif"), TimerDrives);
-}
-
-void TAppForm::GamingAcildi()
-{
-    openSection(QStringLiteral("Examining gaming issues..."), QStringLiteral("GAMING.gif"), TimerGaming);
-}
+void TAppForm::StatusAcildi() { openSection(section(SectionId::Status)); }
+void TAppForm::RamAcildi() { openSection(section(SectionId::RAM)); }
+void TAppForm::RegistryAcildi() { openSection(section(SectionId::Registry)); }
+void TAppForm::DrivesAcildi() { openSection(section(SectionId::Drives)); }
+void TAppForm::GamingAcildi() { openSection(section(SectionId::Gaming)); }
 
 // A missing file is not played: whatever played before goes on, or stays frozen.
 void TAppForm::GifAc(const QString& dosyaadi)

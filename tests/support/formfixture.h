@@ -21,8 +21,8 @@
 
 namespace fixtures {
 
-// The sidebar's entries, top to bottom.
-enum class Section { Status, RAM, Registry, Drives, Gaming };
+// The sidebar's entries, top to bottom, as the window's own table of sections names them.
+using Section = tidyglow::TAppForm::SectionId;
 
 class FormFixture : public ::testing::Test {
 protected:
@@ -60,9 +60,9 @@ protected:
     }
 
     // The user clicks a section's entry in the sidebar.
-    void open(Section section) { std::invoke(kEntries[static_cast<int>(section)].click, *form); }
-    toolkit::TRectangle* entry(Section section) const { return form.get()->*kEntries[static_cast<int>(section)].entry; }
-    toolkit::TTimer& timerOf(Section section) const { return form.get()->*kEntries[static_cast<int>(section)].timer; }
+    void open(Section section) { std::invoke(row(section).click, *form); }
+    toolkit::TRectangle* entry(Section section) const { return form.get()->*row(section).rectangle; }
+    toolkit::TTimer& timerOf(Section section) const { return form.get()->*row(section).timer; }
 
     // The line under the GIF, and whether it shows.
     QString stepLine() const { return form->Label5->Text(); }
@@ -152,9 +152,9 @@ protected:
     // The examination timer that is running, if any.
     const toolkit::TTimer* runningTimer() const
     {
-        for (const Entry& e : kEntries)
-            if ((form.get()->*e.timer).Enabled())
-                return &(form.get()->*e.timer);
+        for (const auto& section : tidyglow::TAppForm::kSections)
+            if ((form.get()->*section.timer).Enabled())
+                return &(form.get()->*section.timer);
         return nullptr;
     }
 
@@ -169,18 +169,7 @@ protected:
     std::unique_ptr<tidyglow::TAppForm> form;
 
 private:
-    struct Entry {
-        void (tidyglow::TAppForm::*click)();
-        toolkit::TRectangle* tidyglow::TAppForm::*entry;
-        toolkit::TTimer tidyglow::TAppForm::*timer;
-    };
-    static constexpr Entry kEntries[] = {
-        {&tidyglow::TAppForm::Rectangle9Click, &tidyglow::TAppForm::Rectangle9, &tidyglow::TAppForm::TimerStatus},
-        {&tidyglow::TAppForm::Rectangle14Click, &tidyglow::TAppForm::Rectangle14, &tidyglow::TAppForm::TimerRAM},
-        {&tidyglow::TAppForm::Rectangle11Click, &tidyglow::TAppForm::Rectangle11, &tidyglow::TAppForm::TimerRegistry},
-        {&tidyglow::TAppForm::Rectangle10Click, &tidyglow::TAppForm::Rectangle10, &tidyglow::TAppForm::TimerDrives},
-        {&tidyglow::TAppForm::Rectangle12Click, &tidyglow::TAppForm::Rectangle12, &tidyglow::TAppForm::TimerGaming},
-    };
+    static const tidyglow::TAppForm::Section& row(Section section) { return tidyglow::TAppForm::section(section); }
 };
 
 } // namespace fixtures
