@@ -323,6 +323,53 @@ TEST(Labels, TextIsMeasuredWhenItComesOnScreenOrByTheLayoutPassAndReadingASizeCh
     EXPECT_LT(free->Height(), reference->Height());
 }
 
+// A text far taller than the window (a folder path of tens of kilobytes in the list phase) is
+// measured and drawn only down to the window's bottom edge: the window shows what Qt draws for
+// the whole text, the label keeps the whole text, and a text ten times as long measures the same.
+// Once the window reaches further, the layout pass measures further.
+TEST(Labels, ATextTallerThanTheWindowIsMeasuredAndDrawnDownToTheWindowsEdge)
+{
+    QString text;
+    for (int i = 0; text.size() < 30000; ++i)
+        text += QStringLiteral("/folder%1").arg(i);
+    for (const int windowHeight : {200, 400}) {
+        TControl root(nullptr, "root");
+        root.setSize(400, static_cast<float>(windowHeight));
+        auto* label = new TLabel(&root, "label");
+        label->setFontSize(18);
+        label->setBounds(10, 40, 200, 10);
+        label->setText(text);
+        const float shown = label->Height();
+        EXPECT_EQ(label->Text(), text);
+        EXPECT_GE(shown, windowHeight - 40);
+        EXPECT_LT(shown, windowHeight - 40 + 2 * QFontMetricsF(label->font()).height());
+
+        const auto canvas = [&](const std::function<void(QPainter&)>& draw) {
+            QImage image(400, windowHeight, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            draw(painter);
+            return image;
+        };
+        const QImage drawn = canvas([&](QPainter& p) { root.paintTree(p); });
+        const QImage byQt = canvas([&](QPainter& p) {
+            p.setFont(label->font());
+            p.setPen(QColor::fromRgba(label->FontColor()));
+            p.drawText(QRectF(10, 40, 200, 1e6), Qt::TextWordWrap | Qt::AlignTop | label->HorzAlign(), text);
+        });
+        EXPECT_TRUE(drawn == byQt) << windowHeight;
+
+        label->setText(text.repeated(10));
+        EXPECT_EQ(label->Height(), shown) << windowHeight;
+
+        root.setSize(400, static_cast<float>(windowHeight) + 100);
+        root.performLayout();
+        EXPECT_GE(label->Height(), windowHeight + 100 - 40);
+    }
+}
+
 // A translucent label draws its text from an opaque picture of it: the pixels of Qt's own
 // translucent text, wherever the label falls within a device pixel, at either pixel ratio and
 // after anything that shapes the text changes, and without starting a thread.

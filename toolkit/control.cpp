@@ -100,7 +100,7 @@ void TControl::performLayout()
 {
     if (!m_visible)
         return;
-    if (m_sizePending && !sizeWaits())
+    if ((m_sizePending || sizeOutgrown()) && !sizeWaits())
         fitSize();
     // By index: a child's new size redocks its siblings but never adds or removes one.
     for (std::size_t i = 0; i < m_children.size(); ++i)

@@ -101,7 +101,7 @@ public:
     void realign();
 
     // The layout pass: works out every size still waiting in the shown part of the tree (see
-    // sizeWaits()), parents before children, docking following each. The window runs it before
+    // sizeWaits()) or outgrown (sizeOutgrown()), parents before children, docking following each. The window runs it before
     // it paints, hit-tests the mouse or runs its resize handler; a tree without a window runs
     // it where it needs its sizes settled.
     void performLayout();
@@ -133,6 +133,9 @@ protected:
     // Whether a pending size must wait even for the layout pass (a free label in a window not
     // shown yet).
     virtual bool sizeWaits() const { return false; }
+    // Whether a size worked out earlier no longer fits what surrounds the control (a text
+    // measured only as far as the window reached, which now reaches further).
+    virtual bool sizeOutgrown() const { return false; }
     // Asks the parent to dock its children again (a docked control changed size or visibility).
     void parentRealign();
 

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <cmath>
@@ -26,6 +27,14 @@ namespace {
 
 // Word-wrapped, vertically centred; the label adds its horizontal alignment.
 constexpr int kTextFlags = Qt::TextWordWrap | Qt::AlignVCenter;
+
+// A text up to this length is measured and drawn whole. A longer one (a folder path of 50 KB
+// in the Drives list phase, a new one every 10 ms) is laid out from its start only as far as
+// the window reaches, in pieces of this length and growing: Qt analyses a whole string before
+// it breaks it into lines, so handing it the whole text would cost in proportion to it.
+constexpr qsizetype kWholeTextLength = 2048;
+// A line that ends this close to the end of a piece may break differently in the whole text.
+constexpr qsizetype kBreakContext = 64;
 
 } // namespace
 
@@ -176,6 +185,7 @@ void TLabel::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
+    m_shownText = text;
     m_picture = {};
     const bool free = Align() == TAlignLayout::None || Align() == TAlignLayout::Center;
     if (m_autoSize && free && text.isEmpty())
@@ -234,6 +244,50 @@ bool TLabel::sizeWaits() const
     return Align() == TAlignLayout::None && sizesDeferred();
 }
 
+bool TLabel::sizeOutgrown() const
+{
+    // A text measured only as far as the window reached needs more once the window reaches
+    // further (it grew, or the label moved up).
+    return m_shownText.size() < m_text.size() && visibleHeight() > Height();
+}
+
+qreal TLabel::visibleHeight() const
+{
+    const TControl* root = this;
+    while (root->Parent())
+        root = root->Parent();
+    return root->Height() - absolutePosition().y();
+}
+
+TLabel::ShownLines TLabel::linesWithin(qreal limit) const
+{
+    QTextOption option(m_horzAlign);
+    option.setWrapMode(QTextOption::WordWrap);
+    for (qsizetype piece = kWholeTextLength;; piece *= 2) {
+        const bool whole = piece >= m_text.size();
+        QTextLayout layout(whole ? m_text : m_text.left(piece), font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        ShownLines shown;
+        bool enough = false;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(Width());
+            const qsizetype end = line.textStart() + line.textLength();
+            if (!whole && end > piece - kBreakContext)
+                break; // this line needs a longer piece
+            shown.length = end;
+            shown.height += line.height();
+            if (shown.height >= limit) {
+                enough = true;
+                break;
+            }
+        }
+        layout.endLayout();
+        if (whole || enough)
+            return shown;
+    }
+}
+
 void TLabel::fitToText()
 {
     if (!m_autoSize)
@@ -266,12 +320,20 @@ void TLabel::fitSize()
     m_measuring = true;
     const QFontMetricsF metrics(font());
     float height = 0;
+    m_shownText = m_text;
     if (m_text.isEmpty() || Width() <= 0) {
         height = static_cast<float>(std::ceil(metrics.height()));
-    } else {
+    } else if (m_text.size() <= kWholeTextLength) {
         const QRectF box = metrics.boundingRect(QRectF(0, 0, Width(), 1e6),
                                                 Qt::TextWordWrap | m_horzAlign, m_text);
         height = static_cast<float>(std::ceil(std::max(box.height(), metrics.height())));
+    } else {
+        // Lines past the window's bottom edge could not be seen: the label ends with the
+        // first line that reaches it, and draws the lines up to there.
+        const ShownLines shown = linesWithin(visibleHeight());
+        if (shown.length < m_text.size())
+            m_shownText = m_text.left(shown.length);
+        height = static_cast<float>(std::ceil(std::max(shown.height, metrics.height())));
     }
     setHeight(height);
     m_measuring = false;
@@ -286,11 +348,19 @@ void TLabel::paint(QPainter& painter) const
     drawText(painter);
 }
 
+int TLabel::textFlags() const
+{
+    // Lines cut at the window's edge stand where they stand in the whole text: from the top.
+    if (m_shownText.size() < m_text.size())
+        return static_cast<int>(Qt::TextWordWrap | Qt::AlignTop | m_horzAlign);
+    return static_cast<int>(kTextFlags | m_horzAlign);
+}
+
 void TLabel::drawText(QPainter& painter) const
 {
     painter.setFont(font());
     painter.setPen(QColor::fromRgba(m_color));
-    painter.drawText(localRect(), static_cast<int>(kTextFlags | m_horzAlign), m_text);
+    painter.drawText(localRect(), textFlags(), m_shownText);
 }
 
 void TLabel::makePicture(QPointF corner, qreal ratio) const
@@ -298,8 +368,8 @@ void TLabel::makePicture(QPointF corner, qreal ratio) const
     const QPointF fraction(corner.x() - std::floor(corner.x()), corner.y() - std::floor(corner.y()));
     // Glyphs may pass the label's box (overhangs, a word longer than the width), and
     // antialiasing touches a pixel more on each side.
-    const int flags = static_cast<int>(kTextFlags | m_horzAlign);
-    const QRectF text = QFontMetricsF(font()).boundingRect(localRect(), flags, m_text);
+    const int flags = textFlags();
+    const QRectF text = QFontMetricsF(font()).boundingRect(localRect(), flags, m_shownText);
     const QRectF box = localRect().united(text).adjusted(-1, -1, 1, 1);
     const QRectF device(fraction + box.topLeft() * ratio, box.size() * ratio);
     const QPoint offset(static_cast<int>(std::floor(device.left())), static_cast<int>(std::floor(device.top())));

@@ -15,7 +15,9 @@ namespace toolkit {
 // A text label, word-wrapped and vertically centred, with automatic size: docked top or bottom
 // it takes the height of its text; free, it keeps its width, wraps within it and takes the
 // height of the wrapped text (growing downwards), and an empty text drops its width to 0;
-// docked left or right it keeps its size. The text is measured once it is on screen: a label
+// docked left or right it keeps its size. A text taller than the window is measured and drawn
+// only down to the window's bottom edge, so a long one costs no more than the window can show;
+// the label then ends with the line that reaches that edge. The text is measured once it is on screen: a label
 // whose text changes while it is hidden is measured when it shows, and a free label in a window
 // not yet shown by the layout pass once the window is shown or drawn. Until then its size
 // reads as it was.
@@ -61,9 +63,19 @@ protected:
     void becameShown() override;
     void fitSize() override;
     bool sizeWaits() const override;
+    bool sizeOutgrown() const override;
 
 private:
     void fitToText();
+    // From the label's top edge to the window's bottom edge: how much of it can be seen.
+    qreal visibleHeight() const;
+    // The text's first lines at the label's width, up to the first that reaches `limit`.
+    struct ShownLines {
+        qsizetype length = 0; // of the text they hold
+        qreal height = 0;
+    };
+    ShownLines linesWithin(qreal limit) const;
+    int textFlags() const;
     // Draws the text with the painter's settings as they stand.
     void drawText(QPainter& painter) const;
     // The text drawn opaque, for drawing it translucent: Qt draws translucent text span by
@@ -87,6 +99,9 @@ private:
     mutable TextPicture m_picture;
 
     QString m_text;
+    // What is drawn: the text, or its lines that reach the window's bottom edge where the rest
+    // would be below it (see fitSize()). Readers of Text() always get the whole text.
+    QString m_shownText;
     QRgb m_color = 0xFF000000;
     float m_fontSize = 12;
     Qt::Alignment m_horzAlign = Qt::AlignLeft;

@@ -1,8 +1,10 @@
 // Benchmark: how long each examination takes from opening its section to its verdict, in the
 // real window on the event loop's clock, against its nominal time. Registry and Drives run
 // their list phases over 1230 names, their longest (about a thousand 10 ms ticks). With "load"
-// two busy processes compete for the processor meanwhile. Not a test; run it with
-// scripts/bench/verdict-timing.sh.
+// two busy processes compete for the processor meanwhile. With "long" only Drives runs, over
+// folder paths of about 50 KB each (500 names of 100 letters), as a deep tree of bind mounts
+// gives them, and the processor time of its run is shown too: a tick's cost must not grow with
+// the path. Not a test; run it with scripts/bench/verdict-timing.sh.
 #include "main/appform.h"
 #include "toolkit/realclock.h"
 
@@ -11,6 +13,7 @@
 #include <QEventLoop>
 
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <sys/wait.h>
@@ -19,12 +22,28 @@
 
 namespace {
 
-TStringList names(const char* stem, int count)
+TStringList names(const std::string& stem, int count)
 {
     TStringList list;
     for (int i = 0; i < count; ++i)
         list.append(stem + std::to_string(i));
     return list;
+}
+
+// A folder path `depth` folders deep, each name `length` letters long.
+std::string deepPath(int depth, int length)
+{
+    std::string path;
+    for (int i = 0; i < depth; ++i)
+        path += '/' + std::string(static_cast<std::size_t>(length - 3), 'd') + std::to_string(100 + i % 900);
+    return path + '/';
+}
+
+double processorMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 struct Section {
@@ -78,6 +97,7 @@ std::vector<pid_t> startLoad(int processes)
 int main(int argc, char** argv)
 {
     const bool loaded = argc > 1 && std::strcmp(argv[1], "load") == 0;
+    const bool longPaths = argc > 1 && std::strcmp(argv[1], "long") == 0;
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     toolkit::RealClock clock;
@@ -86,7 +106,7 @@ int main(int argc, char** argv)
     services.playSound = nullptr;
     tidyglow::TAppForm form(clock, services);
     form.RegAnahtarlar = names("key ", 1230);
-    form.Klasorler = names("/folder/", 1230);
+    form.Klasorler = names(longPaths ? deepPath(500, 100) : std::string("/folder/"), 1230);
     form.showCentred();
 
     const std::vector<pid_t> load = loaded ? startLoad(2) : std::vector<pid_t>{};
@@ -101,9 +121,14 @@ int main(int argc, char** argv)
     };
     form.Rectangle14Click(); // away from Status, so that clicking it starts a fresh run
     for (const Section& s : sections) {
+        if (longPaths && s.timer != &tidyglow::TAppForm::TimerDrives)
+            continue;
+        const double processorBefore = processorMs();
         const double ms = timeToVerdict(form, s);
-        std::printf("%-8s %-6s nominal %6lld ms  measured %9.1f ms  ratio %.4f\n", s.name, loaded ? "load" : "idle",
-                    static_cast<long long>(s.nominalMs), ms, ms / static_cast<double>(s.nominalMs));
+        const double processor = processorMs() - processorBefore;
+        std::printf("%-8s %-6s nominal %6lld ms  measured %9.1f ms  ratio %.4f  processor %8.1f ms\n", s.name,
+                    longPaths ? "50 KB" : loaded ? "load" : "idle", static_cast<long long>(s.nominalMs), ms,
+                    ms / static_cast<double>(s.nominalMs), processor);
         std::fflush(stdout);
     }
     for (pid_t child : load) {
