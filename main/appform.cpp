@@ -57,6 +57,9 @@ AppFormServices AppFormServices::system()
     auto engine = std::make_shared<std::mt19937>(std::random_device{}());
     s.random = [engine](int n) { return std::uniform_int_distribution<int>(0, n - 1)(*engine); };
     s.playSound = [](const QString& path) { platform::playSoundAsync(path.toStdString()); };
+    s.showMessage = [](const TDialogService::Request& request, QWidget* window) {
+        TDialogService::MessageDialog(request, window);
+    };
     // Qt takes the first thread that makes one of its objects for the program's main thread:
     // this one claims it before the start-up files' thread makes any (it reads with QFile).
     (void)QThread::currentThread();

@@ -64,6 +64,7 @@
 #include "toolkit/image.h"
 #include "toolkit/imagelist.h"
 #include "toolkit/label.h"
+#include "toolkit/messagedialog.h"
 #include "toolkit/rectangle.h"
 #include "platform/stringlist.h"
 #include "toolkit/timer.h"
@@ -105,9 +106,11 @@ struct AppFormServices {
     // Gives the start-up files (StartUpFiles::make), throwing as it does; left empty, the window
     // makes them itself.
     std::function<StartUpFiles()> startUpFiles;
+    // Shows a message box over the window and waits until it is dismissed (the About box).
+    std::function<void(const TDialogService::Request&, QWidget* window)> showMessage;
 
     // The real ones: the system's sound, the collectors' threads, a generator seeded per process,
-    // and the start-up files, which it starts making at once on a thread of their own. The
+    // the toolkit's message box, and the start-up files, which it starts making at once on a thread of their own. The
     // program calls it before its application object connects to the display, so that the files
     // are made meanwhile; the window waits for them, or for their error.
     static AppFormServices system();

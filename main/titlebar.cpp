@@ -88,7 +88,8 @@ QString TAppForm::aboutText() const
 
 void TAppForm::Rectangle13Click()
 {
-    TDialogService::MessageDialog(aboutText(), TMsgDlgType::mtInformation, TMsgDlgBtn::mbOK, this);
+    if (m_services.showMessage)
+        m_services.showMessage({aboutText(), TMsgDlgType::mtInformation, TMsgDlgBtn::mbOK}, this);
 }
 
 // Each activation, the first showing and a restore from the taskbar included, puts the

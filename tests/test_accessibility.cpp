@@ -48,13 +48,18 @@ void PrintTo(const Heard& h, std::ostream* os)
 
 class ScreenReader : public FormFixture {
 protected:
-    void TearDown() override { TAccessibility::eventSink() = nullptr; }
+    // The window outlives what its listener writes to.
+    void TearDown() override
+    {
+        if (form)
+            form->accessibility().setEventSink(nullptr);
+    }
     void listen()
     {
-        TAccessibility::eventSink() = [this](QAccessibleEvent* e) {
+        form->accessibility().setEventSink([this](QAccessibleEvent* e) {
             QAccessibleInterface* about = e->accessibleInterface();
             heard.push_back({e->type(), about->role(), about->text(QAccessible::Name)});
-        };
+        });
     }
     long count(const Heard& h) const { return std::count(heard.begin(), heard.end(), h); }
     QAccessibleInterface* window() const { return QAccessible::queryAccessibleInterface(form.get()); }

@@ -120,13 +120,10 @@ TEST_F(Keyboard, PressingTheOpenSectionAgainNeitherRestartsNorChangesIt)
 TEST_F(Keyboard, ReturnPressesEachTitleBarButtonThroughItsClickHandler)
 {
     create();
-    std::vector<TDialogService::Request> shown;
-    TDialogService::interceptor() = [&](const TDialogService::Request& r) { shown.push_back(r); };
     pressKey(Qt::Key_Tab); // About
     pressKey(Qt::Key_Return);
-    TDialogService::interceptor() = nullptr;
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].message, form->aboutText());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].message, form->aboutText());
 
     pressKey(Qt::Key_Tab);
     pressKey(Qt::Key_Tab); // Maximize

@@ -183,14 +183,11 @@ TEST_F(TitleBar, MinimiseKeepsThePictureAndActivationPutsItInLineWithTheState)
 
 TEST_F(TitleBar, AboutBoxShowsTitleVersionAndWebAddressWithOneOkButton)
 {
-    std::vector<TDialogService::Request> shown;
-    TDialogService::interceptor() = [&](const TDialogService::Request& r) { shown.push_back(r); };
     click(aboutButton);
-    TDialogService::interceptor() = nullptr;
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].message, QString("ZANDRIX - Tidyglow 1.2\r\r") + TIDYGLOW_MAKER_WEBSITE);
-    EXPECT_EQ(shown[0].type, TMsgDlgType::mtInformation);
-    EXPECT_EQ(shown[0].defaultButton, TMsgDlgBtn::mbOK);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].message, QString("ZANDRIX - Tidyglow 1.2\r\r") + TIDYGLOW_MAKER_WEBSITE);
+    EXPECT_EQ(messages[0].type, TMsgDlgType::mtInformation);
+    EXPECT_EQ(messages[0].defaultButton, TMsgDlgBtn::mbOK);
     EXPECT_EQ(form->AppTitle, "ZANDRIX - Tidyglow");
     EXPECT_EQ(form->AppVersion, "1.2");
     EXPECT_TRUE(normal());

@@ -203,12 +203,6 @@ TAccessibility::~TAccessibility()
     clear();
 }
 
-std::function<void(QAccessibleEvent*)>& TAccessibility::eventSink()
-{
-    static std::function<void(QAccessibleEvent*)> sink;
-    return sink;
-}
-
 void TAccessibility::installFactory()
 {
     static const bool installed = [] {
@@ -226,7 +220,7 @@ void TAccessibility::describe(TControl* control, TAccessibleInfo info)
 
 bool TAccessibility::listening() const
 {
-    return eventSink() || QAccessible::isActive();
+    return m_eventSink || QAccessible::isActive();
 }
 
 void TAccessibility::clear()
@@ -332,8 +326,8 @@ bool TAccessibility::selectedOf(const Node& node) const
 
 void TAccessibility::send(QAccessibleEvent& event)
 {
-    if (eventSink())
-        eventSink()(&event);
+    if (m_eventSink)
+        m_eventSink(&event);
     else
         QAccessible::updateAccessibility(&event);
 }

@@ -61,8 +61,9 @@ public:
 
     // Makes the window's interface known to Qt; done once per process by the first window.
     static void installFactory();
-    // Tests: every event goes here instead of to the platform, and counts as listened to.
-    static std::function<void(QAccessibleEvent*)>& eventSink();
+    // Sends this window's events to `sink` instead of to the platform (a test's listener);
+    // they then count as listened to. Null gives them back to the platform.
+    void setEventSink(std::function<void(QAccessibleEvent*)> sink) { m_eventSink = std::move(sink); }
 
 private:
     struct Node;
@@ -85,6 +86,7 @@ private:
     std::vector<Node*> m_top;
     bool m_built = false;
     bool m_refreshQueued = false;
+    std::function<void(QAccessibleEvent*)> m_eventSink;
 };
 
 } // namespace toolkit

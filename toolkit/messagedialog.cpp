@@ -7,12 +7,6 @@
 
 namespace toolkit {
 
-std::function<void(const TDialogService::Request&)>& TDialogService::interceptor()
-{
-    static std::function<void(const Request&)> f;
-    return f;
-}
-
 namespace {
 
 // Bare carriage returns are line breaks for the reader; the message itself keeps them.
@@ -54,10 +48,7 @@ void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, cons
 void TDialogService::MessageDialog(const QString& message, TMsgDlgType type, TMsgDlgBtn defaultButton,
                                    QWidget* parent)
 {
-    if (interceptor()) {
-        interceptor()({message, type, defaultButton});
-        return;
-    }
+    (void)defaultButton; // the one button, OK, is the default
     switch (type) {
     case TMsgDlgType::mtWarning:
         return showBox(parent, QMessageBox::Warning, QStringLiteral("Warning"), message);
@@ -74,10 +65,6 @@ void TDialogService::MessageDialog(const QString& message, TMsgDlgType type, TMs
 
 void showApplicationError(const QString& message)
 {
-    if (TDialogService::interceptor()) {
-        TDialogService::interceptor()({message, TMsgDlgType::mtError, TMsgDlgBtn::mbOK});
-        return;
-    }
     showBox(nullptr, QMessageBox::Critical, QStringLiteral("Application Error"), message);
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 #include <QString>
 
-#include <functional>
-
 class QWidget;
 
 namespace toolkit {
@@ -21,8 +19,10 @@ public:
     // Shows `message` with a single OK button and waits until it is dismissed.
     static void MessageDialog(const QString& message, TMsgDlgType type, TMsgDlgBtn defaultButton,
                               QWidget* parent = nullptr);
-    // Tests put a recorder here; while set, no box is shown.
-    static std::function<void(const Request&)>& interceptor();
+    static void MessageDialog(const Request& request, QWidget* parent = nullptr)
+    {
+        MessageDialog(request.message, request.type, request.defaultButton, parent);
+    }
 };
 
 // The box a failed start-up ends with, titled "Application Error".

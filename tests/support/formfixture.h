@@ -18,6 +18,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace fixtures {
 
@@ -45,6 +46,9 @@ protected:
         randomDraws = std::move(draws);
         tidyglow::AppFormServices services;
         services.playSound = [this](const QString& path) { sounds << path.section(QLatin1Char('/'), -1); };
+        services.showMessage = [this](const toolkit::TDialogService::Request& request, QWidget*) {
+            messages.push_back(request);
+        };
         services.startCollectors = [this](tidyglow::ListHandOver folders, tidyglow::ListHandOver keys) {
             ++collectorStarts;
             folderHandOver = std::move(folders);
@@ -161,6 +165,8 @@ protected:
     QTemporaryDir runtimeDir;
     toolkit::ManualClock clock;
     QStringList sounds;
+    // The message boxes the window asked to show, in order; none is shown.
+    std::vector<toolkit::TDialogService::Request> messages;
     int collectorStarts = 0;
     // What the window gave the collectors to hand their lists over with.
     tidyglow::ListHandOver folderHandOver;
