@@ -53,6 +53,26 @@ void holdStartUpMessages(QtMsgType type, const QMessageLogContext&, const QStrin
 
 } // namespace
 
+// Start-up, in the order it runs and why each step stands where it does:
+//  1. No display named: say so and end with 1, before anything is started or written.
+//  2. The font look-up thread (TLabel::lookUpFontsAhead): before the application object, so
+//     that the font configuration is read while the application connects to the display; it
+//     lists Qt's fonts once the application has its display.
+//  3. AppFormServices::system(): claims this thread as Qt's main thread before its own thread
+//     makes any Qt object, then starts reading the version block, writing the media files and
+//     reading the Status GIF ahead, also while the application connects.
+//  4. The application object, with Qt's messages held back: a display that cannot be opened
+//     ends the run with our one sentence and exit code 1.
+//  5. The window: building its tree, FormCreate (which waits for step 3's files, or throws
+//     their error, shown as the "Application Error" box, exit code 1) and FormResize. Inside
+//     it, GifPlayer is declared after the tree so that it goes first, and TimerStart's first
+//     tick waits for the first frame to settle (FirstPaint) so that the collectors do not take
+//     the processor from the window system while it shows the window.
+//  6. showCentred(): the window is asked to show, then the layout pass and the pictures and
+//     fonts of its first frame are made while the window system maps it.
+//  7. The event loop. Closing the window shuts the collectors' hand-over; nothing waits for
+//     them. The font look-up is stopped and joined before the application object goes, since
+//     it reads the application's font list.
 int main(int argc, char** argv)
 {
     if (!displayNamed()) {
