@@ -1,7 +1,7 @@
 // Process entry: the application object, the window, the message loop and the exit code.
 #include "assets/assets.h"
 #include "main/appform.h"
-#include "toolkit/label.h"
+#include "toolkit/fontlookup.h"
 #include "toolkit/messagedialog.h"
 #include "toolkit/realclock.h"
 
@@ -55,7 +55,7 @@ void holdStartUpMessages(QtMsgType type, const QMessageLogContext&, const QStrin
 
 // Start-up, in the order it runs and why each step stands where it does:
 //  1. No display named: say so and end with 1, before anything is started or written.
-//  2. The font look-up thread (TLabel::lookUpFontsAhead): before the application object, so
+//  2. The font look-up thread (toolkit/fontlookup.h): before the application object, so
 //     that the font configuration is read while the application connects to the display; it
 //     lists Qt's fonts once the application has its display.
 //  3. AppFormServices::system(): claims this thread as Qt's main thread before its own thread
@@ -80,8 +80,8 @@ int main(int argc, char** argv)
         return 1;
     }
     // The fonts are looked up while the application object connects to the display and while
-    // the window is built (see TLabel).
-    std::jthread fontLookup = toolkit::TLabel::lookUpFontsAhead();
+    // the window is built (toolkit/fontlookup.h).
+    std::jthread fontLookup = toolkit::lookUpFontsAhead();
     // So are the window's names read and its media files written.
     auto services = tidyglow::AppFormServices::system();
     // The program reads no command line: Qt sees only the program's name, so options meant for

@@ -2,6 +2,7 @@
 // and the Lottie player.
 #include "support/giffixture.h"
 #include "toolkit/animatedimage.h"
+#include "toolkit/fontlookup.h"
 #include "toolkit/form.h"
 #include "toolkit/gifplayer.h"
 #include "toolkit/image.h"
@@ -454,7 +455,7 @@ TEST(Labels, FontsAreLookedUpOnAThreadOnceTheApplicationHasItsDisplay)
     // after a minute is stopped, and the test fails).
     std::stop_source stopper;
     auto lookUp = std::async(std::launch::async,
-                             [token = stopper.get_token()] { return TLabel::lookUpFonts(token); });
+                             [token = stopper.get_token()] { return lookUpFonts(token); });
     const bool finished = lookUp.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
     stopper.request_stop();
     EXPECT_TRUE(finished);

@@ -1,25 +1,16 @@
 #include "toolkit/label.h"
 
-#include "platform/threadpriority.h"
 #include "toolkit/paintclip.h"
 
-#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
 
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
-#include <system_error>
 
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-#include <dlfcn.h>
-#endif
 
 namespace toolkit {
 
@@ -60,86 +51,6 @@ QStringList TLabel::fontFamilies()
     return families;
 }
 
-namespace {
-
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-// Set once an application object has its display: Qt's font list can be read from then on.
-struct ApplicationReady {
-    std::mutex mutex;
-    std::condition_variable_any changed;
-    bool ready = false;
-};
-
-ApplicationReady& applicationReady()
-{
-    static ApplicationReady state;
-    return state;
-}
-
-void setApplicationReady(bool ready)
-{
-    ApplicationReady& state = applicationReady();
-    {
-        const std::lock_guard lock(state.mutex);
-        state.ready = ready;
-    }
-    state.changed.notify_all();
-}
-
-// Runs inside the application object's construction, once it has connected to its display
-// (Qt calls its start-up routines there), and again as it goes. A text-only application has no
-// fonts to list.
-void noteApplicationReady()
-{
-    const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app || QGuiApplication::platformName().isEmpty())
-        return;
-    setApplicationReady(true);
-    qAddPostRoutine([] { setApplicationReady(false); });
-}
-Q_COREAPP_STARTUP_FUNCTION(noteApplicationReady)
-#endif
-
-} // namespace
-
-bool TLabel::lookUpFonts(std::stop_token stop)
-{
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    // fontconfig comes with Qt's GUI library; its initialisation may run on any thread, and a
-    // second call (Qt's own) returns at once once it is done.
-    auto* init = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "FcInit"));
-    if (!init)
-        return false;
-    init();
-    ApplicationReady& state = applicationReady();
-    std::unique_lock lock(state.mutex);
-    if (!state.changed.wait(lock, stop, [&state] { return state.ready; }))
-        return false;
-    lock.unlock();
-    // Qt's font database may be read from any thread; the first reading fills it.
-    (void)fontFamilies();
-    return true;
-#else
-    (void)stop;
-    return false;
-#endif
-}
-
-std::jthread TLabel::lookUpFontsAhead()
-{
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    if (dlsym(RTLD_DEFAULT, "FcInit")) {
-        try {
-            std::jthread thread(lookUpFonts);
-            platform::keepOffCallersProcessor(thread.native_handle());
-            return thread;
-        } catch (const std::system_error&) {
-        }
-    }
-#endif
-    return {};
-}
-
 QFont TLabel::font() const
 {
     if (!m_font) {
@@ -162,8 +73,10 @@ void TLabel::prepare() const
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
     // A translucent label makes the picture it is drawn from (which renders its glyphs).
     if (absoluteOpacity() < 1.0f) {
-        if (m_picture.image.isNull())
-            makePicture(absolutePosition() * ratio, ratio);
+        if (m_picture.isEmpty()) {
+            m_picture.make(absolutePosition() * ratio, ratio, pictureBox(), [this](QPainter& p) { drawText(p); });
+            m_glyphsDrawnFor = m_text;
+        }
         return;
     }
     // Drawing the text once off screen renders its glyphs into Qt's cache for the face, so
@@ -186,7 +99,7 @@ void TLabel::setText(const QString& text)
         return;
     m_text = text;
     m_shownText = text;
-    m_picture = {};
+    m_picture.clear();
     const bool free = Align() == TAlignLayout::None || Align() == TAlignLayout::Center;
     if (m_autoSize && free && text.isEmpty())
         setWidth(0);
@@ -199,7 +112,7 @@ void TLabel::setFontColor(QRgb argb)
     if (argb == m_color)
         return;
     m_color = argb;
-    m_picture = {};
+    m_picture.clear();
     Repaint();
 }
 
@@ -207,7 +120,7 @@ void TLabel::setFontSize(float size)
 {
     m_fontSize = size;
     m_font.reset();
-    m_picture = {};
+    m_picture.clear();
     fitToText();
     Repaint();
 }
@@ -215,7 +128,7 @@ void TLabel::setFontSize(float size)
 void TLabel::setHorzAlign(Qt::Alignment align)
 {
     m_horzAlign = align;
-    m_picture = {};
+    m_picture.clear();
     Repaint();
 }
 
@@ -227,7 +140,7 @@ void TLabel::setAutoSize(bool autoSize)
 
 void TLabel::sizeChanged()
 {
-    m_picture = {};
+    m_picture.clear();
     // Taking the height of the text changes the size without a refit.
     if (!m_measuring)
         fitToText();
@@ -343,7 +256,8 @@ void TLabel::paint(QPainter& painter) const
 {
     if (m_text.isEmpty() || Width() <= 0 || outsideClip(painter, localRect()))
         return;
-    if (painter.opacity() < 1.0 && drawFromPicture(painter))
+    if (painter.opacity() < 1.0
+        && m_picture.draw(painter, [this] { return pictureBox(); }, [this](QPainter& opaque) { drawText(opaque); }))
         return;
     drawText(painter);
 }
@@ -363,48 +277,12 @@ void TLabel::drawText(QPainter& painter) const
     painter.drawText(localRect(), textFlags(), m_shownText);
 }
 
-void TLabel::makePicture(QPointF corner, qreal ratio) const
+QRectF TLabel::pictureBox() const
 {
-    const QPointF fraction(corner.x() - std::floor(corner.x()), corner.y() - std::floor(corner.y()));
     // Glyphs may pass the label's box (overhangs, a word longer than the width), and
     // antialiasing touches a pixel more on each side.
-    const int flags = textFlags();
-    const QRectF text = QFontMetricsF(font()).boundingRect(localRect(), flags, m_shownText);
-    const QRectF box = localRect().united(text).adjusted(-1, -1, 1, 1);
-    const QRectF device(fraction + box.topLeft() * ratio, box.size() * ratio);
-    const QPoint offset(static_cast<int>(std::floor(device.left())), static_cast<int>(std::floor(device.top())));
-    const QSize size(static_cast<int>(std::ceil(device.right())) - offset.x(),
-                     static_cast<int>(std::ceil(device.bottom())) - offset.y());
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.translate(fraction - QPointF(offset));
-        painter.scale(ratio, ratio);
-        drawText(painter);
-    }
-    image.setDevicePixelRatio(ratio);
-    m_picture = {std::move(image), fraction, offset, ratio};
-    m_glyphsDrawnFor = m_text;
-}
-
-bool TLabel::drawFromPicture(QPainter& painter) const
-{
-    const QTransform transform = painter.deviceTransform();
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
-    if (transform.type() > QTransform::TxScale || transform.m11() != ratio || transform.m22() != ratio)
-        return false;
-    const QPointF corner(transform.dx(), transform.dy());
-    const QPointF whole(std::floor(corner.x()), std::floor(corner.y()));
-    if (m_picture.image.isNull() || m_picture.ratio != ratio || m_picture.fraction != corner - whole)
-        makePicture(corner, ratio);
-    painter.save();
-    painter.setWorldTransform(QTransform());
-    painter.drawImage((whole + QPointF(m_picture.offset)) / ratio, m_picture.image);
-    painter.restore();
-    return true;
+    const QRectF text = QFontMetricsF(font()).boundingRect(localRect(), textFlags(), m_shownText);
+    return localRect().united(text).adjusted(-1, -1, 1, 1);
 }
 
 } // namespace toolkit

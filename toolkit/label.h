@@ -1,14 +1,11 @@
 #pragma once
 #include "toolkit/control.h"
+#include "toolkit/translucenttext.h"
 
 #include <QColor>
 #include <QFont>
-#include <QImage>
-#include <QPoint>
-#include <QPointF>
 
 #include <optional>
-#include <thread>
 
 namespace toolkit {
 
@@ -43,19 +40,6 @@ public:
 
     // The font families every label asks for, first match wins.
     static QStringList fontFamilies();
-    // The first text measured waits for the system's font configuration to be read (some 60
-    // files) and for Qt's list of the installed fonts, which together cost about as much as
-    // connecting to the display. Called before the application object is made, this starts a
-    // thread that reads the configuration while the application connects and lists the fonts
-    // once it has its display, while the window is being built; the first label finds both
-    // ready, or waits only for what is left. The thread keeps off the processor of the thread
-    // that starts it, which goes on to connect. It reads the application's font list:
-    // stop and join it before the application object goes. An empty thread where there is no
-    // such configuration or no thread to be had.
-    static std::jthread lookUpFontsAhead();
-    // That thread's work: true once the fonts are listed, false when stopped before any
-    // application had its display, or where there is no such configuration.
-    static bool lookUpFonts(std::stop_token stop);
 
 protected:
     void paint(QPainter& painter) const override;
@@ -78,25 +62,10 @@ private:
     int textFlags() const;
     // Draws the text with the painter's settings as they stand.
     void drawText(QPainter& painter) const;
-    // The text drawn opaque, for drawing it translucent: Qt draws translucent text span by
-    // span and lends long runs of spans to its thread pool, which on a window's first frame
-    // costs more in starting threads than it saves. The picture is drawn with the painter's
-    // opacity instead, to the same pixels. It is made for where the label's corner falls
-    // within a device pixel (`fraction`), since that decides how the glyphs are drawn, and
-    // stands `offset` device pixels from the device pixel of that corner.
-    struct TextPicture {
-        QImage image;
-        QPointF fraction;
-        QPoint offset;
-        qreal ratio = 0;
-    };
-    // Makes the picture for a label whose corner stands at `corner` in device pixels.
-    void makePicture(QPointF corner, qreal ratio) const;
-    // Draws the text from its picture; false where the painter does more than move and scale
-    // by the device's pixel ratio.
-    bool drawFromPicture(QPainter& painter) const;
-
-    mutable TextPicture m_picture;
+    // The box the text's picture covers: the label's, and glyphs passing it.
+    QRectF pictureBox() const;
+    // Translucent, the label is drawn from a picture of its text (toolkit/translucenttext.h).
+    mutable TranslucentText m_picture;
 
     QString m_text;
     // What is drawn: the text, or its lines that reach the window's bottom edge where the rest

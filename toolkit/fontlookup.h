@@ -1,0 +1,22 @@
+#pragma once
+// Why this exists: the first text a label measures waits for the system's font configuration
+// to be read (some 60 files) and for Qt's list of the installed fonts, which together cost
+// about as much as connecting to the display. A thread started before the application object
+// reads the configuration while the application connects, and lists the fonts once it has its
+// display, while the window is being built; the first label then finds both ready, or waits
+// only for what is left.
+#include <stop_token>
+#include <thread>
+
+namespace toolkit {
+
+// Starts the look-up. Call it before the application object is made; the thread keeps off the
+// processor of the thread that starts it, which goes on to connect. It reads the application's
+// font list: stop and join it before the application object goes. An empty thread where there
+// is no such configuration or no thread to be had.
+std::jthread lookUpFontsAhead();
+// That thread's work: true once the fonts are listed, false when stopped before any
+// application had its display, or where there is no such configuration.
+bool lookUpFonts(std::stop_token stop);
+
+} // namespace toolkit
