@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# What the font look-up ahead of the application object saves (toolkit/fontlookup.h): from the
+# start to the first label text measured, with the look-up against without it, in interleaved
+# runs; and the wait for that measure once the application has connected.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+runs=${RUNS:-15}
+bench_build bench_fontlookup
+bench_display
+work=$(mktemp -d)
+for _ in $(seq "$runs"); do
+  "$BUILD/tests/bench_fontlookup" ahead >>"$work/ahead"
+  "$BUILD/tests/bench_fontlookup" plain >>"$work/plain"
+done
+field "$work/ahead" measured_ms >"$work/ahead.ms"
+field "$work/plain" measured_ms >"$work/plain.ms"
+field "$work/ahead" waited_ms >"$work/ahead.wait"
+field "$work/plain" waited_ms >"$work/plain.wait"
+report "start -> first text measured, fonts looked up ahead" ms - "$work/ahead.ms" "$work/plain.ms" "without"
+report "connected -> first text measured, fonts looked up ahead" ms - "$work/ahead.wait" "$work/plain.wait" "without"
+rm -rf "$work"
