@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A whole session watched on the screen by bench_session, in interleaved runs: the program, a
-# QMovie in a QLabel with a line changing every 500 ms showing the same GIFs (bench_qmovie), and
+# QMovie in a QLabel with a line changing every 500 ms showing the same GIFs (bench_qmovie), the
+# same with QMovie's frame cache on (QMovie::CacheAll, read beside the default), and
 # the bare window (bench_bare_window). Figures: processor time from the start to the first
 # verdict and of one RAM repair (goal: at most the QMovie program's), peak memory after the
 # first verdict (goal: at most 1.5 times the bare window's), 10 s idle with the verdict shown
@@ -14,16 +15,21 @@ work=$(mktemp -d)
 for _ in $(seq "$runs"); do
   "$BUILD/tests/bench_session" --idle --repair "$BUILD/app/tidyglow" >>"$work/ours"
   "$BUILD/tests/bench_session" --repair "$BUILD/tests/bench_qmovie" "$PWD/assets/media" >>"$work/movie"
+  BENCH_QMOVIE_CACHE=all "$BUILD/tests/bench_session" --repair "$BUILD/tests/bench_qmovie" "$PWD/assets/media" \
+    >>"$work/cached"
   "$BUILD/tests/bench_session" "$BUILD/tests/bench_bare_window" >>"$work/bare"
 done
-if grep -h error= "$work"/ours "$work"/movie "$work"/bare; then exit 1; fi
+if grep -h error= "$work"/ours "$work"/movie "$work"/cached "$work"/bare; then exit 1; fi
 for key in verdict_cpu_ms repair_cpu_ms hwm_kb idle_cpu_ms idle_wakeups threads; do
   field "$work/ours" $key >"$work/ours.$key"
   field "$work/movie" $key >"$work/movie.$key" || true
+  field "$work/cached" $key >"$work/cached.$key" || true
   field "$work/bare" $key >"$work/bare.$key" || true
 done
 report "CPU from start to the first verdict" ms 1.0 "$work/ours.verdict_cpu_ms" "$work/movie.verdict_cpu_ms" "QMovie"
+report "CPU from start to the first verdict" ms - "$work/ours.verdict_cpu_ms" "$work/cached.verdict_cpu_ms" "QMovie, CacheAll"
 report "CPU of one RAM repair (click to verdict)" ms 1.0 "$work/ours.repair_cpu_ms" "$work/movie.repair_cpu_ms" "QMovie"
+report "CPU of one RAM repair (click to verdict)" ms - "$work/ours.repair_cpu_ms" "$work/cached.repair_cpu_ms" "QMovie, CacheAll"
 awk '{print $1 / 1024}' "$work/ours.hwm_kb" >"$work/ours.hwm"
 awk '{print $1 / 1024}' "$work/bare.hwm_kb" >"$work/bare.hwm"
 report "peak RSS after the first verdict" MB 1.5 "$work/ours.hwm" "$work/bare.hwm" "bare window"

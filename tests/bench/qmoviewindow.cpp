@@ -66,6 +66,10 @@ private:
     void play(const QString& file)
     {
         m_movie = std::make_unique<QMovie>(m_media + QLatin1Char('/') + file);
+        // BENCH_QMOVIE_CACHE=all keeps every decoded frame, as a program tuned for looping
+        // would; by default QMovie decodes each frame again at every loop.
+        if (qEnvironmentVariable("BENCH_QMOVIE_CACHE") == QLatin1String("all"))
+            m_movie->setCacheMode(QMovie::CacheAll);
         m_gif.setMovie(m_movie.get());
         m_movie->start();
     }
