@@ -159,7 +159,7 @@ StartUpFiles StartUpFiles::make()
         assets::extractResource(QString::fromLatin1(name), QString::fromLatin1(extension));
     // The window opens on the Status examination, whose animation then starts from its file
     // read and its first frame decoded here.
-    files.statusGif = TGifPlayer::readAhead(files.tempPath + QStringLiteral("STATUS.gif"));
+    TGifPlayer::readAhead(files.tempPath + QStringLiteral("STATUS.gif"));
     return files;
 }
 
@@ -186,7 +186,6 @@ void TAppForm::FormCreate()
     Rectangle2->setVisible(false);
     GifPlayer = std::make_unique<TGifPlayer>(m_clock);
     GifPlayer->setImage(Image1);
-    GifPlayer->holdReadAhead(files.statusGif);
     StatusAcildi();
 }
 

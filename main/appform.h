@@ -89,9 +89,6 @@ struct StartUpFiles {
     QString product;
     QString version;
     QString tempPath; // the folder the media went to, with its trailing separator
-    // The Status examination's GIF, read and its first frame decoded while the window is made,
-    // for the window's GIF player to start from.
-    std::shared_ptr<TGifPlayer::ReadAhead> statusGif;
     // Reads the names, then writes the files in their order; the first file that cannot be
     // written throws (assets::AssetError) and the later ones are not written.
     static StartUpFiles make();

@@ -591,7 +591,7 @@ TEST_F(GifPlayerTest, AFileReadAheadIsTakenOnceAndOnlyWhileItIsUnchanged)
     };
 
     // Read ahead, the file is taken as it was read, once, and plays on from there.
-    player.holdReadAhead(TGifPlayer::readAhead(path));
+    TGifPlayer::readAhead(path);
     rewriteKeepingSizeAndTime(0xFF0000FF);
     player.LoadFromFile(path);
     EXPECT_EQ(shown(), 0xFFFF0000u);
@@ -602,11 +602,11 @@ TEST_F(GifPlayerTest, AFileReadAheadIsTakenOnceAndOnlyWhileItIsUnchanged)
     EXPECT_EQ(shown(), 0xFF0000FFu);
 
     // Changed on the disk since, or another file: read anew.
-    player.holdReadAhead(TGifPlayer::readAhead(path));
+    TGifPlayer::readAhead(path);
     fixtures::writeGif(path, {{0xFFFFFF00, 3}, {0xFF00FF00, 3}, {0xFF00FF00, 3}});
     player.LoadFromFile(path);
     EXPECT_EQ(shown(), 0xFFFFFF00u);
-    player.holdReadAhead(TGifPlayer::readAhead(path));
+    TGifPlayer::readAhead(path);
     player.LoadFromFile(gif("b.gif", {{0xFF00FFFF, 3}}));
     EXPECT_EQ(shown(), 0xFF00FFFFu);
 }

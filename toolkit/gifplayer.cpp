@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 namespace toolkit {
@@ -59,29 +60,41 @@ FileStamp stampOf(const QString& fileName)
 } // namespace
 
 struct TGifPlayer::ReadAhead {
+    std::mutex mutex;
     QString fileName;
     FileStamp stamp;
-    Opened opened; // no decoder when the file could not be read
+    std::unique_ptr<Opened> opened; // null when nothing is held
 };
 
-std::shared_ptr<TGifPlayer::ReadAhead> TGifPlayer::readAhead(const QString& fileName)
+TGifPlayer::ReadAhead& TGifPlayer::readAheadHeld()
 {
-    auto ahead = std::make_shared<ReadAhead>();
-    ahead->fileName = fileName;
-    ahead->stamp = stampOf(fileName);
-    if (!open(fileName, ahead->opened))
-        ahead->opened = {};
-    return ahead;
+    static ReadAhead held;
+    return held;
+}
+
+void TGifPlayer::readAhead(const QString& fileName)
+{
+    const FileStamp stamp = stampOf(fileName);
+    auto opened = std::make_unique<Opened>();
+    if (!open(fileName, *opened))
+        opened.reset();
+    ReadAhead& held = readAheadHeld();
+    const std::lock_guard lock(held.mutex);
+    held.fileName = fileName;
+    held.stamp = stamp;
+    held.opened = std::move(opened);
 }
 
 bool TGifPlayer::takeReadAhead(const QString& fileName, Opened& opened)
 {
-    if (!m_readAhead || m_readAhead->fileName != fileName)
+    ReadAhead& held = readAheadHeld();
+    const std::lock_guard lock(held.mutex);
+    if (!held.opened || held.fileName != fileName)
         return false;
-    const std::shared_ptr<ReadAhead> taken = std::exchange(m_readAhead, nullptr);
-    if (!taken->opened.decoder || stampOf(fileName) != taken->stamp)
+    const std::unique_ptr<Opened> taken = std::move(held.opened);
+    if (stampOf(fileName) != held.stamp)
         return false;
-    opened = std::move(taken->opened);
+    opened = std::move(*taken);
     return true;
 }
 

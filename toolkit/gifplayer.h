@@ -30,14 +30,10 @@ public:
     // Replaces the frames by the file's and shows its first frame at once; a playing player goes
     // on with the new frames. A file that cannot be read changes nothing.
     void LoadFromFile(const QString& AFileName);
-    // A file read and its first frame decoded ahead of time (gifplayer.cpp).
-    struct ReadAhead;
-    // Reads the file and decodes its first frame now, on the calling thread (any thread), for a
-    // player to hold: its next LoadFromFile of that file then takes them as they are instead of
-    // reading it, unless the file has changed since.
-    [[nodiscard]] static std::shared_ptr<ReadAhead> readAhead(const QString& fileName);
-    // Holds a file read ahead (one at a time) until LoadFromFile takes it.
-    void holdReadAhead(std::shared_ptr<ReadAhead> ahead) { m_readAhead = std::move(ahead); }
+    // Reads the file and decodes its first frame now, on the calling thread (any thread), so
+    // that the next LoadFromFile of the same file takes them as they are instead of reading it.
+    // One file is held at a time; the hold is dropped when the file has changed since.
+    static void readAhead(const QString& fileName);
     // Starts stepping through the frames; does nothing while already playing.
     void Play();
     // Halts and rewinds to the first frame, leaving the frame shown last in the image.
@@ -67,8 +63,10 @@ private:
         Frame first;
     };
     static bool open(const QString& fileName, Opened& opened);
-    // Takes the file held read ahead if it is this one, unchanged; taking it leaves nothing held.
-    bool takeReadAhead(const QString& fileName, Opened& opened);
+    // The one file read ahead (gifplayer.cpp); taking it leaves nothing held.
+    struct ReadAhead;
+    static ReadAhead& readAheadHeld();
+    static bool takeReadAhead(const QString& fileName, Opened& opened);
     void show();
     void advance();
     // Decodes the next frame of the file; false once there is none.
@@ -85,7 +83,6 @@ private:
     QString m_fileName;
     int m_index = 0;
     bool m_playing = false;
-    std::shared_ptr<ReadAhead> m_readAhead;
 };
 
 } // namespace toolkit
