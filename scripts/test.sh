@@ -26,11 +26,12 @@ rlottie=$(scripts/libs.sh --built rlottie linux)
 windows_libs=""
 if ! $only_linux; then
   scripts/deps.sh windows-program
+  windows_target=$(scripts/windows-target.sh)
   mkdir -p build
   # A session of its own, to be stopped as a whole. Where the kernel groups processes by session
   # for scheduling, the group is given the lowest priority as well, or it would have an equal share.
-  setsid bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null; exec nice -n 19 scripts/libs.sh x86_64' \
-    >build/libs-x86_64.log 2>&1 &
+  setsid bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null; exec nice -n 19 scripts/libs.sh "$0"' "$windows_target" \
+    >"build/libs-$windows_target.log" 2>&1 &
   windows_libs=$!
 fi
 stop_windows_libs() {
@@ -75,9 +76,9 @@ for extra in scripts/test.d/*.sh; do
   fi
   echo "== $(basename "$extra" .sh)"
   if [ "$(basename "$extra")" = windows.sh ] && [ -n "$windows_libs" ]; then
-    echo "(Qt and rlottie for Windows: made in the background since the start, build/libs-x86_64.log)"
+    echo "(Qt and rlottie for Windows: made in the background since the start, build/libs-$windows_target.log)"
   fi
   bash "$extra"
 done
-[ -z "$windows_libs" ] || cat build/libs-x86_64.log
+[ -z "$windows_libs" ] || cat "build/libs-$windows_target.log"
 echo "All test stages passed."
