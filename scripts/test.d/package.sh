@@ -21,7 +21,6 @@ entry() { # desktop file, key -> the value in its [Desktop Entry] group
   sed -n '/^\[Desktop Entry\]/,/^\[/{s/^'"$2"'=//p}' "$1" | head -n 1
 }
 
-not() { ! "$@"; }
 installed_package() { dpkg-query -W -f='${Status}' tidyglow 2>/dev/null | grep -q 'install ok installed'; }
 pid=""
 weston_pid=""
