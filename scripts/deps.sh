@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only those that are missing, so a re-run is quick.
-# Usage: scripts/deps.sh build|test|package|windows|windows-program ...
+# Usage: scripts/deps.sh build|test|package|newcomer|windows|windows-program ...
 # build: also what building rlottie from Debian's source needs (scripts/libs.sh linux).
 # windows-program: what building Qt for Windows and rlottie from Debian's sources needs, the
 # installer's makensis, and a font for Wine.
@@ -14,6 +14,8 @@ test=(xvfb xdotool x11-utils x11-apps imagemagick openbox xcompmgr pulseaudio pu
 # The Debian package's stage: its validators, dpkg-shlibdeps for Depends (with file), man, and a
 # headless Wayland compositor with Qt's Wayland plugin.
 package=(desktop-file-utils appstream lintian dpkg-dev file man-db weston qt6-wayland)
+# The newcomer stage: a brand-new Debian root.
+newcomer=(debootstrap)
 windows=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64 wine64)
 windows_program=(dpkg-dev xz-utils libstb-dev rapidjson-dev nsis qt6-base-dev qt6-base-dev-tools fonts-open-sans)
 
@@ -23,6 +25,7 @@ for group in "$@"; do
     build) wanted+=("${build[@]}") ;;
     test) wanted+=("${test[@]}") ;;
     package) wanted+=("${package[@]}") ;;
+    newcomer) wanted+=("${newcomer[@]}") ;;
     windows) wanted+=("${windows[@]}") ;;
     windows-program) wanted+=("${windows[@]}" "${windows_program[@]}") ;;
     *) echo "deps.sh: unknown group '$group'" >&2; exit 2 ;;

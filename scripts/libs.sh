@@ -160,6 +160,8 @@ is_current() { # lib
 fetch_source() { # source package, version, folder
   local pkg=$1 version=$2 dir=$3 src
   mkdir -p "$dir"
+  # apt downloads as its own unprivileged user where it can write the folder.
+  if [ "$(id -u)" -eq 0 ] && id _apt >/dev/null 2>&1; then chown _apt "$dir"; fi
   (cd "$dir" && apt-get source -qq "$pkg=$version" >/dev/null) || {
     echo "libs.sh: apt-get source $pkg=$version failed: apt needs a deb-src entry for Debian's" \
          "archive (scripts/deps.sh build adds one)" >&2
