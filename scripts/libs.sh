@@ -22,7 +22,7 @@
 # provides moc, rcc and uic.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=${TIDYGLOW_JOBS:-2}
+jobs=${TIDYGLOW_JOBS:-$(nproc)}
 # HOME may be unset (env -i, a service's environment): the home from the password database then.
 home=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}
 cache=${TIDYGLOW_CACHE:-${XDG_CACHE_HOME:-$home/.cache}/tidyglow}

@@ -14,10 +14,7 @@ esac
 cd "$(dirname "$0")/.."
 root=$PWD
 scripts/deps.sh build test
-jobs=$(nproc)
-# rlottie without its rasteriser threads, built once per machine from Debian's source.
-rlottie=$(scripts/libs.sh --built rlottie linux)
-
+source scripts/build.sh
 # Qt for Windows, the longest step of all the first time on a machine, is built from the start
 # in the background at the lowest priority, on what the Linux stages leave idle (their steps on
 # one core, their tests' waits); the Windows lane's own call waits for it and then reuses it.
@@ -43,28 +40,19 @@ source scripts/xserver.sh
 start_xserver
 trap 'stop_windows_libs; stop_xserver' EXIT
 
-configure() { # dir, extra cmake arguments...
-  local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DTIDYGLOW_TESTS=ON -Drlottie_DIR="$rlottie/lib/cmake/rlottie" "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
-}
 run_ctest() { # dir, extra ctest arguments...
   local dir=$1; shift
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300 "$@"
 }
 
-# Debugging information of line tables only (-g1): what backtraces, sanitizer reports and
-# profiles read, for three quarters of the compile time that full information takes.
 echo "== Build and tests"
-configure build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+configure tests build/test
+build build/test
 run_ctest build/test
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
-configure build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
-  "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
-  "-DCMAKE_C_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
-  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
+configure asan build/asan
+build build/asan
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp \
   UBSAN_OPTIONS=print_stacktrace=1 run_ctest build/asan
 

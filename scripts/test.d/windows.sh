@@ -9,23 +9,23 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 # test: the X server and the tools of the real-window tests.
 scripts/deps.sh test windows windows-program
+source scripts/build.sh
 start=$SECONDS
 
 # 32-bit Windows programs need 32-bit Wine, and 32-bit Wine needs a kernel that runs 32-bit
 # Linux programs; some virtual machines cannot.
 can_run_32bit() { [ "$(scripts/windows-target.sh)" = i686 ]; }
 
-lane() { # build folder, toolchain file, whether to run the tests
-  local dir=$1 toolchain=$2 run=$3
+lane() { # build folder, target, whether to run the tests
+  local dir=$1 target=$2 run=$3
   echo "-- $dir: build"
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DTIDYGLOW_WITH_QT=OFF -DTIDYGLOW_TESTS=ON >/dev/null
-  cmake --build "$dir" -j 2
+  configure "windows-lane-$target" "$dir"
+  build "$dir"
   $run || return 0
   echo "-- $dir: tests under Wine"
   (cd "$dir" && "$OLDPWD/cmake/wine-run.sh" --init)
   local rc=0
-  ctest --test-dir "$dir" -j 2 --output-on-failure --timeout 300 || rc=$?
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300 || rc=$?
   (cd "$dir" && "$OLDPWD/cmake/wine-run.sh" --stop)
   if [ -s "$dir/wine/cut-short.log" ]; then
     echo "-- $dir: runs that Wine cut short and that ran again:"
@@ -37,13 +37,13 @@ lane() { # build folder, toolchain file, whether to run the tests
   return $rc
 }
 
-lane build/win64 cmake/mingw-x86_64.cmake true
+lane build/win64 x86_64 true
 if can_run_32bit; then
-  lane build/win32 cmake/mingw-i686.cmake true
+  lane build/win32 i686 true
 else
   echo "!! 32-bit Wine cannot run on this machine (no wine32:i386, or the kernel runs no 32-bit" \
        "programs): the 32-bit build is compiled but its tests are NOT run; the 64-bit tests stand in."
-  lane build/win32 cmake/mingw-i686.cmake false
+  lane build/win32 i686 false
 fi
 echo "Qt-free Windows tests took $((SECONDS - start)) s."
 
@@ -55,16 +55,13 @@ target=$(scripts/windows-target.sh)
 case $target in i686) bits=32 ;; *) bits=64 ;; esac
 app=build/winapp$bits
 step=$SECONDS
-rlottie=$(scripts/libs.sh --built rlottie "$target")
-qt=$(scripts/libs.sh --built qt "$target")
+# The first call builds what is missing, or waits for the test command's background build.
+scripts/libs.sh "$target"
 echo "-- Qt and rlottie for Windows ($target) ready after $((SECONDS - step)) s"
 step=$SECONDS
 echo "-- $app: the $bits-bit Windows program and its installer"
-cmake -S . -B "$app" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDYGLOW_TESTS=OFF \
-  -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
-  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-$target.cmake" \
-  -Drlottie_DIR="$rlottie/lib/cmake/rlottie" >/dev/null
-cmake --build "$app" -j 2 --target tidyglow installer
+configure "windows-app-$target" "$app"
+build "$app" --target tidyglow installer
 echo "-- built in $((SECONDS - step)) s: tidyglow.exe $(du -k "$app/app/tidyglow.exe" | cut -f1) KiB," \
      "installer $(du -k "$app"/tidyglow-*-win$bits.exe | cut -f1) KiB"
 
