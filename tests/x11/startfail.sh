@@ -16,7 +16,7 @@ check "no display: exit code 1 (got $code)" [ "$code" -eq 1 ]
 check "no display: one clear sentence ($out)" [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 -a -n "$out" ]
 
 # A display that is named but does not answer: the same sentence and exit code.
-n=7777; while [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+n=7777; while [ -e "/tmp/.X11-unix/X$n" ] || DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; do n=$((n + 1)); done
 out2=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=":$n" "$program" 2>&1); code=$?
 check "unreachable display: exit code 1 (got $code)" [ "$code" -eq 1 ]
 check "unreachable display: the same sentence ($out2)" [ "$out2" = "$out" ]
