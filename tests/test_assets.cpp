@@ -696,6 +696,59 @@ TEST(Pictures, SidebarPictogramsAreWhiteOnTransparentGround)
     }
 }
 
+// The five pictograms are drawn in one weight: for a figure of lines, the solid area divided by its
+// edge is about half the line's width, so that measure may not differ much from one to another.
+double lineWeight(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const auto solid = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < image.width() && y < image.height() && qAlpha(image.pixel(x, y)) >= 128;
+    };
+    int area = 0, edge = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (!solid(x, y))
+                continue;
+            ++area;
+            if (!solid(x - 1, y) || !solid(x + 1, y) || !solid(x, y - 1) || !solid(x, y + 1))
+                ++edge;
+        }
+    return 2.0 * area / std::max(edge, 1);
+}
+
+TEST(Pictures, SidebarPictogramsShareOneLineWeight)
+{
+    std::map<double, std::string> weights;
+    for (const char* name : {"status", "ram", "registry", "drives", "gaming"})
+        weights[lineWeight(assets::picture(name, 2))] = name;
+    EXPECT_LT(weights.rbegin()->first / weights.begin()->first, 1.35)
+        << weights.rbegin()->second << " " << weights.rbegin()->first << " against " << weights.begin()->second << " "
+        << weights.begin()->first;
+}
+
+// At 16 to 24 pixels the emblem still shows its broom: straw and handle, not only the red sign.
+TEST(Pictures, TheSmallIconsShowTheBroom)
+{
+    for (int size : {16, 22, 24}) {
+        const QImage image =
+            QImage::fromData(committed(QString("icons/tidyglow-%1.png").arg(size))).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.width(), size);
+        int straw = 0, wood = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb c = image.pixel(x, y);
+                if (qAlpha(c) < 200)
+                    continue;
+                if (qRed(c) > 200 && qGreen(c) > 150 && qBlue(c) < 150)
+                    ++straw;
+                else if (qRed(c) < 190 && qRed(c) > qGreen(c) + 25 && qGreen(c) > qBlue(c) + 10)
+                    ++wood;
+            }
+        EXPECT_GE(straw, size * size / 16) << size;
+        EXPECT_GE(wood, size / 2) << size;
+    }
+}
+
 TEST(Pictures, TitleBarItemsAreOpaqueSquaresWithASymbolInTheirInk)
 {
     for (const auto& [name, ink] : std::map<QString, QRgb>{{"close", qRgb(0xAD, 0xB8, 0xC2)},
@@ -732,6 +785,8 @@ TEST(Pictures, TitleBarItemsAreOpaqueSquaresWithASymbolInTheirInk)
     const QRgb ring = about.pixel(4, 12);
     EXPECT_GT(qBlue(ring), qRed(ring) + 60) << "blue";
     EXPECT_EQ(about.pixel(12, 14) | 0xFF000000u, qRgb(255, 255, 255)) << "the i's stem";
+    EXPECT_EQ(qAlpha(about.pixel(7, 12)), 0) << "a ring round the i, as light as the symbols beside it";
+    EXPECT_EQ(qAlpha(about.pixel(14, 14)), 0) << "a stem of two pixels";
 }
 
 TEST(Pictures, TheEmblemCarriesItsRedSign)

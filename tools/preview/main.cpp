@@ -11,6 +11,7 @@
 
 #include <rlottie.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -120,7 +121,11 @@ int main(int argc, char** argv)
         QImage tile(256, 256, QImage::Format_ARGB32);
         tile.fill(Qt::transparent);
         QPainter p(&tile);
-        p.drawImage(0, 0, image);
+        // Small images enlarged pixel for pixel (as a whole multiple), with the true size beside.
+        const int times = std::max(1, 192 / std::max(1, image.width()));
+        p.drawImage(0, 0, image.scaled(image.size() * times, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        if (times > 1)
+            p.drawImage(256 - image.width() - 4, 256 - image.height() - 4, image);
         images.push_back(tile);
     }
     sheet(images, 7, QColor(0xE0, 0xE0, 0xE0)).save(out.filePath("icon.png"));
