@@ -71,6 +71,10 @@ struct Note {
     double strike = 1.0; // loudness of the mallet's noise burst, relative to the note
 };
 
+// The first note starts this late: a sound server may fade a new stream in over its first 10 ms
+// or so (PulseAudio does), which would swallow the strike.
+constexpr double kLeadIn = 0.011;
+
 void addNote(std::vector<double>& out, const Note& note)
 {
     struct Partial {
@@ -80,7 +84,7 @@ void addNote(std::vector<double>& out, const Note& note)
         {1.0, 1.0, 1.0},     {1.0021, 0.30, 0.85}, {2.0, 0.16, 0.45},
         {3.97, 0.20, 0.16},  {6.83, 0.08, 0.06},   {9.91, 0.05, 0.035},
     };
-    const int first = static_cast<int>(note.start * kRate);
+    const int first = static_cast<int>((kLeadIn + note.start) * kRate);
     const int attack = kRate * 15 / 10000; // 1.5 ms: quick, without a click
     for (const Partial& p : partials) {
         const double frequency = note.frequency * p.ratio;
@@ -266,7 +270,7 @@ constexpr int kCompletePeak = 4629;
 std::vector<int16_t> found()
 {
     std::vector<double> s(27423, 0.0);
-    addNote(s, {0.002, 880.00, 1.0, 0.18, 5.5});
+    addNote(s, {0.0, 880.00, 1.0, 0.18, 5.5});
     addNote(s, {0.105, 659.26, 0.8, 0.45, 1.2});
     addRoom(s, 0.25, 0.72);
     release(s, 0.565);
@@ -277,12 +281,12 @@ std::vector<int16_t> found()
 std::vector<int16_t> fixed()
 {
     std::vector<double> s(71663, 0.0);
-    addNote(s, {0.002, 523.25, 0.7, 0.25});
+    addNote(s, {0.0, 523.25, 0.7, 0.25});
     addNote(s, {0.085, 783.99, 0.7, 0.28});
     addNote(s, {0.170, 1046.50, 0.8, 0.50});
-    addNote(s, {0.172, 1318.51, 0.35, 0.40});
+    addNote(s, {0.170, 1318.51, 0.35, 0.40});
     addRoom(s, 0.28, 0.80);
-    release(s, 0.95);
+    release(s, 0.97);
     return normalise(s, kFixedPeak);
 }
 
@@ -290,7 +294,7 @@ std::vector<int16_t> fixed()
 std::vector<int16_t> complete()
 {
     std::vector<double> s(115115, 0.0);
-    addNote(s, {0.002, 493.88, 0.6, 0.18});  // B4
+    addNote(s, {0.0, 493.88, 0.6, 0.18});  // B4
     addNote(s, {0.120, 587.33, 0.6, 0.18});  // D5
     addNote(s, {0.260, 130.81, 0.5, 1.0, 0.3}); // C3, the floor under the arrival
     addNote(s, {0.260, 392.00, 0.4, 0.9});   // G4
