@@ -344,8 +344,8 @@ Json confetto(int layerIndex, int number, const Confetto& c)
     // Printed with three decimals, so the last bits of sin and cos never show.
     const double ux = std::sin(a), uy = -std::cos(a);
     const double burstX = popX + c.distance * ux, burstY = popY + c.distance * uy;
-    // After the burst: another fifth of the way outwards, and a fall that grows with the time left.
-    const double drift = 0.2 * c.distance, fall = 6.0 * (c.fadeTo - c.arrival);
+    // After the burst: another third of the way outwards, and a fall that grows with the time left.
+    const double drift = 0.3 * c.distance, fall = 8.0 * (c.fadeTo - c.arrival);
     const double spin = number % 2 == 0 ? 1.0 : -1.0;
     Transform t;
     t.opacity = animated({{0, {0}}, {4, {100}}, {c.fadeFrom, {100}}, {c.fadeTo, {0}}}, Easing::Linear);

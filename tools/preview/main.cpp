@@ -91,9 +91,12 @@ int main(int argc, char** argv)
     }
     if (auto complete = loadLottie(in.filePath("media/complete.json"))) {
         std::vector<QImage> tiles;
-        for (int frame : {0, 5, 10, 20, 30, 40, 50, 60, 70, 80, 95, 105, 115, 125, 140, 179})
+        // Every fourth frame through the pop and the confetti's flight, then the glow and the rest.
+        for (int frame = 0; frame <= 92; frame += 4)
             tiles.push_back(renderLottie(*complete, frame, 256));
-        sheet(tiles, 8, kPanel).save(out.filePath("complete.png"));
+        for (int frame : {100, 110, 118, 126, 140, 179})
+            tiles.push_back(renderLottie(*complete, frame, 256));
+        sheet(tiles, 10, kPanel).save(out.filePath("complete.png"));
     }
 
     std::vector<QImage> sidebar, sidebar2x, title, title2x;
