@@ -35,10 +35,17 @@ stop_windows_libs() {
   [ -n "$windows_libs" ] && kill -- "-$windows_libs" 2>/dev/null || true
 }
 
-# A private X server with a window manager and a compositor for the real-window tests.
+# A private X server with a window manager and a compositor for the real-window tests, and a
+# private runtime folder where the caller has none (a service, a container, env -i), which Qt
+# would otherwise warn about in every test program.
 source scripts/xserver.sh
+runtime=""
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  runtime=$(mktemp -d)
+  export XDG_RUNTIME_DIR=$runtime
+fi
+trap 'stop_windows_libs; stop_xserver; [ -z "$runtime" ] || rm -rf "$runtime"' EXIT
 start_xserver
-trap 'stop_windows_libs; stop_xserver' EXIT
 
 run_ctest() { # dir, extra ctest arguments...
   local dir=$1; shift
