@@ -154,9 +154,9 @@ StartUpFiles StartUpFiles::make()
                                           {"PIE", "gif"}, {"GEAR", "gif"}, {"STATUS", "gif"},
                                           {"FOUND", "wav"}, {"FIXED", "wav"}, {"COMPLETE", "wav"}})
         assets::extractResource(QString::fromLatin1(name), QString::fromLatin1(extension));
-    // The window opens on the Status examination, whose animation then starts from its file
-    // read and its first frame decoded here.
-    TGifPlayer::readAhead(files.tempPath + QStringLiteral("STATUS.gif"));
+    // The window opens on the Status examination, whose animation then starts from its first
+    // frame decoded here, while the file holds these bytes.
+    TGifPlayer::readAhead(files.tempPath + QStringLiteral("STATUS.gif"), assets::resourceData("STATUS"));
     return files;
 }
 
