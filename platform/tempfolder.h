@@ -40,7 +40,8 @@ public:
 
     // Makes the file `name` in the folder, first where no reader sees it: POSIX writes the bytes
     // now into an unnamed file of the folder (nothing is left of it if the process ends before
-    // publish), Windows only remembers them. The bytes must stay valid until publish.
+    // publish), or, where the file system has no unnamed files, remembers them for publish, so
+    // they must stay valid until then. Windows writes the file now, under its name.
     [[nodiscard]] StagedFile stage(const std::string& name, const void* data, std::size_t size) const;
 
     struct Handle; // the opened folder, shared with the files staged in it
@@ -60,9 +61,10 @@ public:
     StagedFile& operator=(StagedFile&&) noexcept;
 
     // Gives the file its name, replacing a file (or a link) of that name, in one step (POSIX:
-    // renamed into place; Windows: written now, created or truncated and shared with nobody
-    // while it is written). Answers how staging and this went: CannotCreate when the file
-    // could not be made or named, WriteFailed when its bytes could not all be written.
+    // renamed into place; Windows: nothing more, the file was written when it was staged,
+    // created or truncated and shared with nobody while it was written). Answers how staging
+    // and this went: CannotCreate when the file could not be made or named, WriteFailed when
+    // its bytes could not all be written.
     WriteOutcome publish();
 
 private:

@@ -45,14 +45,13 @@ TempFolder userTempFolder()
     return {win32::narrow(longPath), {}};
 }
 
-// On Windows the folder is named by its path alone; each file is written when it is published,
-// opened with no sharing, which keeps every other reader out while it is written.
+// On Windows the folder is named by its path alone, and each file is written when it is staged,
+// as before: created or truncated and opened with no sharing, which keeps every other reader out
+// while it is written. Publishing only answers how that went.
 struct OpenedTempFolder::Handle {};
 
 struct StagedFile::State {
-    std::string path;
-    const void* data = nullptr;
-    std::size_t size = 0;
+    WriteOutcome written;
 };
 
 OpenedTempFolder::OpenedTempFolder() = default;
@@ -70,7 +69,7 @@ OpenedTempFolder OpenedTempFolder::open()
 StagedFile OpenedTempFolder::stage(const std::string& name, const void* data, std::size_t size) const
 {
     StagedFile file;
-    file.m_state = std::make_unique<StagedFile::State>(StagedFile::State{m_folder.path + name, data, size});
+    file.m_state = std::make_unique<StagedFile::State>(StagedFile::State{writeWholeFile(m_folder.path + name, data, size)});
     return file;
 }
 
@@ -83,7 +82,7 @@ WriteOutcome StagedFile::publish()
 {
     if (!m_state)
         return {WriteStatus::CannotCreate, "Nothing staged"};
-    return writeWholeFile(m_state->path, m_state->data, m_state->size);
+    return m_state->written;
 }
 
 } // namespace platform
