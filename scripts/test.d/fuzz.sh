@@ -47,7 +47,7 @@ cp /proc/self/mounts "$dir/mount-seeds/this-machine" 2>/dev/null || true
   printf 'proc /proc proc rw 0 0\n'
   printf '/dev/sdb1 /media/with\\040space\\011tab\\012line\\134slash ext4 rw 0 0\n'
   printf 'tmpfs /run tmpfs rw 0 0\n'
-  printf 'overlay /var/lib/containers overlay rw,lowerdir=%s 0 0\n' "$(printf '/l%.0s' $(seq 1 4000))"
+  printf 'overlay /var/lib/containers overlay rw,lowerdir=%s 0 0\n' "$(printf '/l%.0s' $(seq 1 8000))"
   printf '/dev/sdc1 /mnt/twice ext4 rw 0 0\n/dev/sdc2 /mnt/twice vfat rw 0 0\n'
 } >"$dir/mount-seeds/escapes-and-long-line"
 
