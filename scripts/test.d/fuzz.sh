@@ -10,14 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 dir=build/fuzz
 seconds=${TIDYGLOW_FUZZ_SECONDS:-30}
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g"
-
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DTIDYGLOW_WITH_QT=OFF -DTIDYGLOW_TESTS=ON -DTIDYGLOW_FUZZ=ON \
-  "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" \
-  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" >/dev/null
-cmake --build "$dir" -j 2 --target fuzz_versioninfo fuzz_mounttable fuzz_gifdecoder tidyglow_versionblock
+source scripts/build.sh
+configure fuzz "$dir"
+build "$dir" --target fuzz_versioninfo fuzz_mounttable fuzz_gifdecoder tidyglow_versionblock
 
 # fuzz NAME LOG CORPUS SEEDS [OPTION...]: one target's run; a finding prints the log's end and
 # fails the stage.
