@@ -59,12 +59,13 @@ void holdStartUpMessages(QtMsgType type, const QMessageLogContext&, const QStrin
 //     that the font configuration is read while the application connects to the display; it
 //     lists Qt's fonts once the application has its display.
 //  3. AppFormServices::system(): claims this thread as Qt's main thread before its own thread
-//     makes any Qt object, then starts reading the version block, writing the media files and
-//     reading the Status GIF ahead, also while the application connects.
+//     makes any Qt object, then starts reading the version block and staging the media files,
+//     also while the application connects; nothing is put in place before the window is made.
 //  4. The application object, with Qt's messages held back: a display that cannot be opened
 //     ends the run with our one sentence and exit code 1.
-//  5. The window: building its tree, FormCreate (which waits for step 3's files, or throws
-//     their error, shown as the "Application Error" box, exit code 1) and FormResize. Inside
+//  5. The window: building its tree, FormCreate (which waits for step 3's files and puts them
+//     in place, or throws their error, shown as the "Application Error" box, exit code 1) and
+//     FormResize. Inside
 //     it, GifPlayer is declared after the tree so that it goes first, and TimerStart's first
 //     tick waits for the first frame to settle (FirstPaint) so that the collectors do not take
 //     the processor from the window system while it shows the window.

@@ -100,40 +100,98 @@ QByteArray resourceData(const QString& name)
     return mediaBytes(name);
 }
 
+QString assetFilePath(const QString& name, const QString& extension)
+{
+    return QString::fromStdString(platform::userTempFolder().path) + name + "." + extension;
+}
+
+struct MediaFiles::State {
+    platform::OpenedTempFolder folder;
+    struct Staged {
+        std::string path;
+        platform::StagedFile file;
+        std::string error; // the message of the failure that stopped staging here
+    };
+    std::vector<Staged> files;
+    bool published = false;
+};
+
+MediaFiles::MediaFiles() : m_state(std::make_unique<State>()) {}
+MediaFiles::MediaFiles(MediaFiles&&) noexcept = default;
+MediaFiles& MediaFiles::operator=(MediaFiles&&) noexcept = default;
+MediaFiles::~MediaFiles() = default;
+
 namespace {
 
-std::string filePath(const platform::TempFolder& folder, const QString& name, const QString& extension)
+std::string cannotCreate(const std::string& path, const std::string& reason)
 {
-    return folder.path + (name + "." + extension).toStdString();
+    return "Cannot create file \"" + path + "\". " + reason;
+}
+
+std::string messageOf(const std::string& path, const platform::WriteOutcome& outcome)
+{
+    switch (outcome.status) {
+    case platform::WriteStatus::Ok:
+        break;
+    case platform::WriteStatus::CannotCreate:
+        return cannotCreate(path, outcome.message);
+    case platform::WriteStatus::WriteFailed:
+        return "Stream write error";
+    }
+    return {};
 }
 
 } // namespace
 
-QString assetFilePath(const QString& name, const QString& extension)
+MediaFiles MediaFiles::stage(const std::vector<File>& files)
 {
-    return QString::fromStdString(filePath(platform::userTempFolder(), name, extension));
+    MediaFiles media;
+    State& s = *media.m_state;
+    s.folder = platform::OpenedTempFolder::open();
+    for (const File& f : files) {
+        const std::string fileName = (f.name + "." + f.extension).toStdString();
+        State::Staged staged{s.folder.path() + fileName, {}, {}};
+        try {
+            const QByteArray bytes = mediaBytes(f.name);
+            if (!s.folder.problem().empty()) {
+                staged.error = cannotCreate(staged.path, s.folder.problem());
+            } else {
+                // The bytes lie in the program image, where they stay until the file is published.
+                staged.file = s.folder.stage(fileName, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+            }
+        } catch (const AssetError& error) {
+            staged.error = error.what();
+        }
+        const bool failed = !staged.error.empty();
+        s.files.push_back(std::move(staged));
+        if (failed)
+            break;
+    }
+    return media;
+}
+
+QString MediaFiles::folderPath() const
+{
+    return QString::fromStdString(m_state->folder.path());
+}
+
+void MediaFiles::publish()
+{
+    State& s = *m_state;
+    for (State::Staged& staged : s.files) {
+        if (staged.error.empty() && !s.published)
+            staged.error = messageOf(staged.path, staged.file.publish());
+        if (!staged.error.empty()) {
+            s.published = true;
+            throw AssetError(staged.error);
+        }
+    }
+    s.published = true;
 }
 
 void extractResource(const QString& name, const QString& extension)
 {
-    const QByteArray bytes = mediaBytes(name);
-    const platform::TempFolder folder = platform::userTempFolder();
-    const std::string path = filePath(folder, name, extension);
-    const auto cannotCreate = [&](const std::string& reason) {
-        return AssetError("Cannot create file \"" + path + "\". " + reason);
-    };
-    if (!folder.problem.empty())
-        throw cannotCreate(folder.problem);
-    const platform::WriteOutcome outcome =
-        platform::writeWholeFile(path, bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    switch (outcome.status) {
-    case platform::WriteStatus::Ok:
-        return;
-    case platform::WriteStatus::CannotCreate:
-        throw cannotCreate(outcome.message);
-    case platform::WriteStatus::WriteFailed:
-        throw AssetError("Stream write error");
-    }
+    MediaFiles::stage({{name, extension}}).publish();
 }
 
 QByteArray gaugeLottie()

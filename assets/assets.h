@@ -5,7 +5,10 @@
 #include <QImage>
 #include <QString>
 
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace assets {
 
@@ -20,8 +23,41 @@ public:
 // "STATUS", "FOUND", "FIXED", "COMPLETE". Throws AssetError for any other name.
 QByteArray resourceData(const QString& name);
 
-// Writes resource `name` to the temporary folder as name + "." + extension, byte for byte,
-// replacing a file already there. Throws AssetError with the messages above.
+// Media resources on their way into the temporary folder as name + "." + extension, byte for
+// byte, in two steps. stage() writes each file where no reader sees it yet; publish() then gives
+// the files their names in their order, each replacing the file of that name in one step. So a
+// reader of a name (the players, another copy of the program, the next start) only ever sees a
+// whole file, and a program that ends between the two steps leaves nothing behind.
+class MediaFiles {
+public:
+    struct File {
+        QString name;
+        QString extension;
+    };
+    // Opens the temporary folder and stages the files in their order, up to the first that
+    // fails; its error waits for publish(). Throws nothing.
+    static MediaFiles stage(const std::vector<File>& files);
+
+    // The folder's path, with its trailing separator.
+    QString folderPath() const;
+
+    // Puts the staged files in place in their order, up to the first that failed, then throws
+    // its AssetError: the files before it are in place and the later ones are not written. Once
+    // done, calling it again does nothing (or throws the same error).
+    void publish();
+
+    MediaFiles(MediaFiles&&) noexcept;
+    MediaFiles& operator=(MediaFiles&&) noexcept;
+    ~MediaFiles();
+
+private:
+    MediaFiles();
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+// Writes resource `name` to the temporary folder as name + "." + extension (both steps of
+// MediaFiles at once). Throws AssetError with the messages above.
 void extractResource(const QString& name, const QString& extension);
 
 // Where extractResource writes name + "." + extension: the private temporary folder's path

@@ -57,6 +57,9 @@ esac
 export WINEPREFIX=$state/prefix
 export HOME=$state/home
 export WINEDEBUG=-all
+# Wine turns file names to and from the locale's character set: without a UTF-8 locale it cannot
+# create a file whose name has letters outside ASCII. The caller's locale must not decide that.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
 # No .NET or HTML engine either: without them wineboot would offer to download them.
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;winepulse.drv,winealsa.drv=d;mscoree,mshtml=d"
 # Console programs need no display; without one Wine starts no window system at all. A program

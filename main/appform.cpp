@@ -28,9 +28,9 @@ namespace tidyglow {
 
 namespace {
 
-// Starts making the start-up files on a thread of their own, which keeps off the calling
-// thread's processor; without a thread to be had, they are made when the window asks for them.
-// The last copy of what it returns waits for that thread.
+// Starts staging the start-up files on a thread of their own, which keeps off the calling
+// thread's processor; without a thread to be had, they are staged when the window asks for them.
+// The window's call puts them in place. The last copy of what it returns waits for that thread.
 std::function<StartUpFiles()> startUpFilesAhead()
 {
     struct Ahead {
@@ -38,15 +38,19 @@ std::function<StartUpFiles()> startUpFilesAhead()
         std::jthread thread; // joined before the files go
     };
     auto ahead = std::make_shared<Ahead>();
-    std::packaged_task<StartUpFiles()> make(&StartUpFiles::make);
+    std::packaged_task<StartUpFiles()> make(&StartUpFiles::stage);
     ahead->files = make.get_future().share();
     try {
         ahead->thread = std::jthread(std::move(make));
         platform::keepOffCallersProcessor(ahead->thread.native_handle());
     } catch (const std::system_error&) {
-        ahead->files = std::async(std::launch::deferred, &StartUpFiles::make).share();
+        ahead->files = std::async(std::launch::deferred, &StartUpFiles::stage).share();
     }
-    return [ahead] { return ahead->files.get(); };
+    return [ahead] {
+        StartUpFiles files = ahead->files.get();
+        files.publish();
+        return files;
+    };
 }
 
 } // namespace
@@ -140,7 +144,7 @@ TAppForm::~TAppForm()
     m_gate->shut();
 }
 
-StartUpFiles StartUpFiles::make()
+StartUpFiles StartUpFiles::stage()
 {
     StartUpFiles files;
     // The program's names come from its own version block.
@@ -152,14 +156,26 @@ StartUpFiles StartUpFiles::make()
     files.version = QString::fromStdString(FormatAppVersion(FileVersionMS(program)));
 
     // The GIF player and the sound take file paths, so the media go to the temporary folder.
-    files.tempPath = QString::fromStdString(platform::userTempFolder().path);
-    for (const auto& [name, extension] : {std::pair{"DISK", "gif"}, {"DOUBLE", "gif"}, {"GAMING", "gif"},
-                                          {"PIE", "gif"}, {"GEAR", "gif"}, {"STATUS", "gif"},
-                                          {"FOUND", "wav"}, {"FIXED", "wav"}, {"COMPLETE", "wav"}})
-        assets::extractResource(QString::fromLatin1(name), QString::fromLatin1(extension));
-    // The window opens on the Status examination, whose animation then starts from its file
-    // read and its first frame decoded here.
-    TGifPlayer::readAhead(files.tempPath + QStringLiteral("STATUS.gif"));
+    files.media = std::make_shared<assets::MediaFiles>(assets::MediaFiles::stage(
+        {{"DISK", "gif"}, {"DOUBLE", "gif"}, {"GAMING", "gif"}, {"PIE", "gif"}, {"GEAR", "gif"},
+         {"STATUS", "gif"}, {"FOUND", "wav"}, {"FIXED", "wav"}, {"COMPLETE", "wav"}}));
+    files.tempPath = files.media->folderPath();
+    // The window opens on the Status examination, whose animation then starts from its first
+    // frame decoded here, once the file in place holds these bytes.
+    TGifPlayer::readAhead(files.tempPath + QStringLiteral("STATUS.gif"), assets::resourceData("STATUS"));
+    return files;
+}
+
+void StartUpFiles::publish() const
+{
+    if (media)
+        media->publish();
+}
+
+StartUpFiles StartUpFiles::make()
+{
+    StartUpFiles files = stage();
+    files.publish();
     return files;
 }
 

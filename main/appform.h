@@ -73,6 +73,10 @@
 #include <functional>
 #include <memory>
 
+namespace assets {
+class MediaFiles;
+}
+
 namespace tidyglow {
 
 using namespace toolkit;
@@ -88,9 +92,16 @@ struct StartUpFiles {
     QString company;
     QString product;
     QString version;
-    QString tempPath; // the folder the media went to, with its trailing separator
-    // Reads the names, then writes the files in their order; the first file that cannot be
-    // written throws (assets::AssetError) and the later ones are not written.
+    QString tempPath; // the folder the media go to, with its trailing separator
+    // The media files, staged where no reader sees them until publish() (assets::MediaFiles).
+    std::shared_ptr<assets::MediaFiles> media;
+
+    // Reads the names and stages the files; an unreadable version block throws.
+    static StartUpFiles stage();
+    // Puts the staged files in place in their order; the first file that cannot be written
+    // throws (assets::AssetError) and the later ones are not written.
+    void publish() const;
+    // Both.
     static StartUpFiles make();
 };
 
@@ -103,16 +114,17 @@ struct AppFormServices {
     std::function<void(ListHandOver folders, ListHandOver keys)> startCollectors;
     // Draws a uniform random integer in 0 ... n - 1.
     std::function<int(int n)> random;
-    // Gives the start-up files (StartUpFiles::make), throwing as it does; left empty, the window
-    // makes them itself.
+    // Gives the start-up files in place (StartUpFiles::make), throwing as it does; left empty,
+    // the window makes them itself.
     std::function<StartUpFiles()> startUpFiles;
     // Shows a message box over the window and waits until it is dismissed (the About box).
     std::function<void(const TDialogService::Request&, QWidget* window)> showMessage;
 
     // The real ones: the system's sound, the collectors' threads, a generator seeded per process,
-    // the toolkit's message box, and the start-up files, which it starts making at once on a thread of their own. The
-    // program calls it before its application object connects to the display, so that the files
-    // are made meanwhile; the window waits for them, or for their error.
+    // the toolkit's message box, and the start-up files, which it starts staging at once on a
+    // thread of their own. The program calls it before its application object connects to the
+    // display, so that the files are written meanwhile; the window waits for them, or for their
+    // error, and puts them in place. A program that cannot open its display ends before that and leaves no file.
     static AppFormServices system();
 };
 

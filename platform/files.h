@@ -18,4 +18,9 @@ WriteOutcome writeWholeFile(const std::string& path, const void* data, std::size
 // True when a file exists at path; a link counts as its target.
 bool fileExists(const std::string& path);
 
+// Reads the whole file at path into bytes when it is a regular file (a link counts as its
+// target). Anything else (a FIFO, a device, a folder) is refused without waiting on it, as is a
+// file that cannot be read; bytes is then left empty.
+bool readRegularFile(const std::string& path, std::string& bytes);
+
 } // namespace platform

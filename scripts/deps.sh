@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only those that are missing, so a re-run is quick.
-# Usage: scripts/deps.sh build|test|package|windows|windows-program ...
+# Usage: scripts/deps.sh build|test|package|newcomer|windows|windows-program ...
 # build: also what building rlottie from Debian's source needs (scripts/libs.sh linux).
 # windows-program: what building Qt for Windows and rlottie from Debian's sources needs, the
 # installer's makensis, and a font for Wine.
@@ -14,6 +14,8 @@ test=(xvfb xdotool x11-utils x11-apps imagemagick openbox xcompmgr pulseaudio pu
 # The Debian package's stage: its validators, dpkg-shlibdeps for Depends (with file), man, and a
 # headless Wayland compositor with Qt's Wayland plugin.
 package=(desktop-file-utils appstream lintian dpkg-dev file man-db weston qt6-wayland)
+# The newcomer stage: a brand-new Debian root.
+newcomer=(debootstrap)
 windows=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64 wine64)
 windows_program=(dpkg-dev xz-utils libstb-dev rapidjson-dev nsis qt6-base-dev qt6-base-dev-tools fonts-open-sans)
 
@@ -23,6 +25,7 @@ for group in "$@"; do
     build) wanted+=("${build[@]}") ;;
     test) wanted+=("${test[@]}") ;;
     package) wanted+=("${package[@]}") ;;
+    newcomer) wanted+=("${newcomer[@]}") ;;
     windows) wanted+=("${windows[@]}") ;;
     windows-program) wanted+=("${windows[@]}" "${windows_program[@]}") ;;
     *) echo "deps.sh: unknown group '$group'" >&2; exit 2 ;;
@@ -48,12 +51,13 @@ for group in "$@"; do [ "$group" = test ] && want_german=true; done
 german_ready() { [ "$(LC_ALL=de_DE.UTF-8 locale decimal_point 2>/dev/null)" = "," ]; }
 if $want_german && german_ready; then want_german=false; fi
 
-# Debian's source packages (apt-get source) need a deb-src line; ours mirrors the binary sources.
+# Debian's source packages (apt-get source) need deb-src entries; ours copy the machine's own
+# Debian entries, in whichever form apt has them (scripts/aptsources.sh).
+source "$(dirname "$0")/aptsources.sh"
 want_sources=false
-src_list=/etc/apt/sources.list.d/tidyglow-deb-src.sources
+src_file=/etc/apt/sources.list.d/tidyglow-deb-src.sources
 for group in "$@"; do
-  if { [ "$group" = build ] || [ "$group" = windows-program ]; } && [ ! -e "$src_list" ] &&
-     ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  if { [ "$group" = build ] || [ "$group" = windows-program ]; } && ! has_deb_src /etc/apt; then
     want_sources=true
   fi
 done
@@ -88,18 +92,30 @@ if $want_wine32 && ! dpkg --print-foreign-architectures | grep -qx i386; then
   fi
 fi
 if $want_sources; then
-  echo "Adding deb-src entries for Debian's source packages"
-  # Each stanza of debian.sources again, as source entries.
-  sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources 2>/dev/null |
-    $sudo tee "$src_list" >/dev/null
-  grep -q '^Types: deb-src' "$src_list" ||
-    echo "Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" | $sudo tee "$src_list" >/dev/null
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  stanzas=$(deb_src_stanzas /etc/apt "$codename")
+  if [ -z "$codename" ] || [ -z "$stanzas" ]; then
+    echo "deps.sh: apt has no Debian ${codename:-12} entry to copy as a deb-src entry (looked in" \
+         "/etc/apt/sources.list and /etc/apt/sources.list.d/); add a deb-src line for Debian's" \
+         "archive and run this again." >&2
+    exit 1
+  fi
+  echo "Adding deb-src entries for Debian's source packages, copied from apt's own entries, to $src_file:"
+  sed 's/^/    /' <<<"$stanzas"
+  # Written whole under another name, then renamed: an interrupted run leaves no half-made file.
+  tmp=$($sudo mktemp /etc/apt/.tidyglow-deb-src.XXXXXX)
+  trap '$sudo rm -f "$tmp"' EXIT
+  printf '%s\n' "$stanzas" | $sudo tee "$tmp" >/dev/null
+  $sudo chmod 644 "$tmp"
+  $sudo mv "$tmp" "$src_file"
+  trap - EXIT
 fi
 if { [ ${#missing[@]} -gt 0 ] || $want_wine32 || $want_sources; } && ! $sudo apt-get update -qq; then
+  if $want_sources; then
+    # Leave apt as it was: the next run tries again.
+    $sudo rm -f "$src_file"
+    echo "deps.sh: apt-get update failed with the deb-src entries added; they are taken away again" >&2
+  fi
   $added_i386 || exit 1
   echo "deps.sh: the package lists fail with i386 added; going on without it" >&2
   drop_i386

@@ -22,8 +22,10 @@
 # provides moc, rcc and uic.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=${TIDYGLOW_JOBS:-2}
-cache=${TIDYGLOW_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tidyglow}
+jobs=${TIDYGLOW_JOBS:-$(nproc)}
+# HOME may be unset (env -i, a service's environment): the home from the password database then.
+home=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}
+cache=${TIDYGLOW_CACHE:-${XDG_CACHE_HOME:-$home/.cache}/tidyglow}
 
 usage() { echo "usage: libs.sh TARGET [qt|rlottie]... | --prefix|--built qt|rlottie TARGET (TARGET: x86_64, i686 or linux)" >&2; exit 2; }
 
@@ -142,24 +144,39 @@ recipe_of() { # lib
   esac
 }
 stamp=.tidyglow-recipe
+# The toolchain files are part of the recipe as well: each install keeps a copy of the ones it was
+# built with (lib/cmake/tidyglow-toolchain/), which must equal the source tree's.
+toolchain_files=(mingw-common.cmake "mingw-$target.cmake")
 is_current() { # lib
-  local p; p=$(prefix_of "$1" "$target")
-  [ -f "$p/$stamp" ] && [ "$(cat "$p/$stamp")" = "$(recipe_of "$1")" ]
+  local p f; p=$(prefix_of "$1" "$target")
+  [ -f "$p/$stamp" ] && [ "$(cat "$p/$stamp")" = "$(recipe_of "$1")" ] || return 1
+  [ "$target" = linux ] && return 0
+  for f in "${toolchain_files[@]}"; do
+    cmp -s "$root/cmake/$f" "$p/lib/cmake/tidyglow-toolchain/$f" || return 1
+  done
 }
 
 # Debian's source with Debian's patches applied, unpacked into the given folder.
 fetch_source() { # source package, version, folder
-  local pkg=$1 version=$2 dir=$3
+  local pkg=$1 version=$2 dir=$3 src
   mkdir -p "$dir"
-  (cd "$dir" && apt-get source -qq "$pkg=$version" >/dev/null)
-  find "$dir" -mindepth 1 -maxdepth 1 -type d -name "$pkg-*" | head -n 1
+  # apt downloads as its own unprivileged user where it can write the folder.
+  if [ "$(id -u)" -eq 0 ] && id _apt >/dev/null 2>&1; then chown _apt "$dir"; fi
+  (cd "$dir" && apt-get source -qq "$pkg=$version" >/dev/null) || {
+    echo "libs.sh: apt-get source $pkg=$version failed: apt needs a deb-src entry for Debian's" \
+         "archive (scripts/deps.sh build adds one)" >&2
+    return 1; }
+  src=$(find "$dir" -mindepth 1 -maxdepth 1 -type d -name "$pkg-*" | head -n 1)
+  [ -n "$src" ] || { echo "libs.sh: apt-get source $pkg unpacked nothing in $dir" >&2; return 1; }
+  echo "$src"
 }
 
 # The toolchain the libraries are built with lives in their prefix, so the install stands alone
 # and Qt's qt.toolchain.cmake still finds it when the source tree has gone.
 install_toolchain() { # prefix
   mkdir -p "$1/lib/cmake/tidyglow-toolchain"
-  cp "$root/cmake/mingw-common.cmake" "$root/cmake/mingw-$target.cmake" "$1/lib/cmake/tidyglow-toolchain/"
+  local f
+  for f in "${toolchain_files[@]}"; do cp "$root/cmake/$f" "$1/lib/cmake/tidyglow-toolchain/"; done
   echo "$1/lib/cmake/tidyglow-toolchain/mingw-$target.cmake"
 }
 
@@ -203,7 +220,7 @@ build_rlottie() {
   local prefix work src toolchain start=$SECONDS
   prefix=$(prefix_of rlottie "$target")
   work=$(mktemp -d "${TMPDIR:-/tmp}/tidyglow-rlottie-$target.XXXXXX")
-  trap 'rm -rf "$work"' RETURN
+  temporaries+=("$work")
   echo "-- rlottie $rlottie_debian for $triplet: fetching Debian's source"
   src=$(fetch_source rlottie "$rlottie_debian" "$work/src")
   rm -rf "$prefix"
@@ -231,13 +248,27 @@ build_rlottie() {
 }
 
 # One build of a library at a time on a machine; a second caller waits and then reuses it.
+# A rebuild keeps the previous install aside until the new one is complete, and puts it back when
+# the build fails; temporary folders go on every way out of the build.
+temporaries=()
 for lib in "${libs[@]}"; do
   (
     flock 9
     if is_current "$lib"; then
       echo "-- $lib for $triplet: cached in $(prefix_of "$lib" "$target")"
-    else
-      "build_$lib"
+      exit 0
     fi
+    p=$(prefix_of "$lib" "$target")
+    if [ -f "$p/$stamp" ]; then
+      rm -rf "$p.previous"
+      mv "$p" "$p.previous"
+    fi
+    trap 'rm -rf "${temporaries[@]}"
+          if [ ! -f "$p/$stamp" ] && [ -d "$p.previous" ]; then
+            rm -rf "$p"; mv "$p.previous" "$p"
+            echo "libs.sh: the previous $lib for $triplet is kept in $p" >&2
+          fi' EXIT
+    "build_$lib"
+    rm -rf "$p.previous"
   ) 9>"$cache/$lib-$target.lock"
 done

@@ -3,8 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build
-rlottie=$(scripts/libs.sh --built rlottie linux)
-cmake -S . -B build/app -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDYGLOW_TESTS=OFF \
-  -Drlottie_DIR="$rlottie/lib/cmake/rlottie" >/dev/null
-cmake --build build/app --target tidyglow
+source scripts/build.sh
+configure app build/app
+build build/app --target tidyglow
 exec build/app/app/tidyglow

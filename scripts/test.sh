@@ -14,10 +14,7 @@ esac
 cd "$(dirname "$0")/.."
 root=$PWD
 scripts/deps.sh build test
-jobs=$(nproc)
-# rlottie without its rasteriser threads, built once per machine from Debian's source.
-rlottie=$(scripts/libs.sh --built rlottie linux)
-
+source scripts/build.sh
 # Qt for Windows, the longest step of all the first time on a machine, is built from the start
 # in the background at the lowest priority, on what the Linux stages leave idle (their steps on
 # one core, their tests' waits); the Windows lane's own call waits for it and then reuses it.
@@ -26,44 +23,43 @@ rlottie=$(scripts/libs.sh --built rlottie linux)
 windows_libs=""
 if ! $only_linux; then
   scripts/deps.sh windows-program
+  windows_target=$(scripts/windows-target.sh)
   mkdir -p build
   # A session of its own, to be stopped as a whole. Where the kernel groups processes by session
   # for scheduling, the group is given the lowest priority as well, or it would have an equal share.
-  setsid bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null; exec nice -n 19 scripts/libs.sh x86_64' \
-    >build/libs-x86_64.log 2>&1 &
+  setsid bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null; exec nice -n 19 scripts/libs.sh "$0"' "$windows_target" \
+    >"build/libs-$windows_target.log" 2>&1 &
   windows_libs=$!
 fi
 stop_windows_libs() {
   [ -n "$windows_libs" ] && kill -- "-$windows_libs" 2>/dev/null || true
 }
 
-# A private X server with a window manager and a compositor for the real-window tests.
+# A private X server with a window manager and a compositor for the real-window tests, and a
+# private runtime folder where the caller has none (a service, a container, env -i), which Qt
+# would otherwise warn about in every test program.
 source scripts/xserver.sh
+runtime=""
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  runtime=$(mktemp -d)
+  export XDG_RUNTIME_DIR=$runtime
+fi
+trap 'stop_windows_libs; stop_xserver; [ -z "$runtime" ] || rm -rf "$runtime"' EXIT
 start_xserver
-trap 'stop_windows_libs; stop_xserver' EXIT
 
-configure() { # dir, extra cmake arguments...
-  local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DTIDYGLOW_TESTS=ON -Drlottie_DIR="$rlottie/lib/cmake/rlottie" "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
-}
 run_ctest() { # dir, extra ctest arguments...
   local dir=$1; shift
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300 "$@"
 }
 
-# Debugging information of line tables only (-g1): what backtraces, sanitizer reports and
-# profiles read, for three quarters of the compile time that full information takes.
 echo "== Build and tests"
-configure build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+configure tests build/test
+build build/test
 run_ctest build/test
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
-configure build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
-  "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
-  "-DCMAKE_C_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
-  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
+configure asan build/asan
+build build/asan
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp \
   UBSAN_OPTIONS=print_stacktrace=1 run_ctest build/asan
 
@@ -75,9 +71,9 @@ for extra in scripts/test.d/*.sh; do
   fi
   echo "== $(basename "$extra" .sh)"
   if [ "$(basename "$extra")" = windows.sh ] && [ -n "$windows_libs" ]; then
-    echo "(Qt and rlottie for Windows: made in the background since the start, build/libs-x86_64.log)"
+    echo "(Qt and rlottie for Windows: made in the background since the start, build/libs-$windows_target.log)"
   fi
   bash "$extra"
 done
-[ -z "$windows_libs" ] || cat build/libs-x86_64.log
+[ -z "$windows_libs" ] || cat "build/libs-$windows_target.log"
 echo "All test stages passed."

@@ -2,16 +2,23 @@
 # Exports TIDYGLOW_X_DISPLAY for the tests that open real windows.
 start_xserver() {
   [ -n "${TIDYGLOW_X_DISPLAY:-}" ] && DISPLAY=$TIDYGLOW_X_DISPLAY xdpyinfo >/dev/null 2>&1 && return 0
-  local n
-  for n in $(seq 91 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-  done
-  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  local n="" fifo
+  # Xvfb picks a free display itself and writes its number to the descriptor it is given, once it
+  # accepts connections: a number chosen by the lock files in /tmp could collide with a server
+  # of another root (a chroot or container) that shares this network namespace.
+  fifo=$(mktemp -u "${TMPDIR:-/tmp}/tidyglow-displayfd.XXXXXX")
+  mkfifo -m 600 "$fifo"
+  exec 8<>"$fifo"
+  rm -f "$fifo"
+  Xvfb -displayfd 8 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 8>&8 &
   XVFB_PID=$!
-  for _ in $(seq 1 100); do
-    DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.05
-  done
+  read -r -t 20 n <&8 || true
+  exec 8<&-
+  if [ -z "$n" ] || ! DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+    echo "xserver.sh: Xvfb did not come up${n:+ on :$n}" >&2
+    kill "$XVFB_PID" 2>/dev/null || true
+    return 1
+  fi
   DISPLAY=":$n" openbox >/dev/null 2>&1 &
   OPENBOX_PID=$!
   DISPLAY=":$n" xcompmgr >/dev/null 2>&1 &

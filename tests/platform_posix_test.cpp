@@ -15,6 +15,7 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -661,6 +663,46 @@ bool acceptsConnections(const std::string& path)
     return connected;
 }
 
+// Waits until the server started takes connections, with a deadline; a server that ends has
+// failed. The problem, or an empty text.
+std::string waitForSoundServer(pid_t server, const std::string& socketPath)
+{
+    if (server < 0)
+        return "child: cannot start the sound server";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int status = 0;
+    while (!acceptsConnections(socketPath)) {
+        if (::waitpid(server, &status, WNOHANG) == server)
+            return "child: the sound server ended (is pulseaudio installed? scripts/deps.sh test)";
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(server, SIGKILL);
+            return "child: the sound server did not start";
+        }
+        ::usleep(10000);
+    }
+    return {};
+}
+
+// Points the sound library at the private server of socketPath only: no other driver, no
+// server of the machine's.
+void useOnlySoundServer(const std::string& home, const std::string& run, const std::string& socketPath)
+{
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::setenv("PULSE_SERVER", ("unix:" + socketPath).c_str(), 1);
+    ::setenv("CANBERRA_DRIVER", "pulse", 1);
+}
+
+// How many file descriptors the process has open.
+int openDescriptors()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
 } // namespace
 
 // With the real sound library and a real sound server that starts after the first sound: that
@@ -676,12 +718,7 @@ TEST(Sound, ASoundServerThatStartsLateIsFound)
     const std::string sound = TIDYGLOW_ASSETS_DIR "/media/FOUND.wav";
 
     const Strings log = fixture::runInChild([&]() -> Strings {
-        // The library goes to this server only: no other driver, no server of the machine's.
-        ::setenv("HOME", home.c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
-        ::unsetenv("XDG_CONFIG_HOME");
-        ::setenv("PULSE_SERVER", ("unix:" + socketPath).c_str(), 1);
-        ::setenv("CANBERRA_DRIVER", "pulse", 1);
+        useOnlySoundServer(home, run, socketPath);
 
         Strings answers;
         SoundPlayer::TimePoint now{};
@@ -689,20 +726,8 @@ TEST(Sound, ASoundServerThatStartsLateIsFound)
         player.play(sound);
 
         const pid_t server = startSoundServer(socketPath, fixture::utf8(tree.root() / "server.log"));
-        if (server < 0)
-            return {"child: cannot start the sound server"};
-        // Wait until the server takes connections, with a deadline; a server that ends has failed.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        int status = 0;
-        while (!acceptsConnections(socketPath)) {
-            if (::waitpid(server, &status, WNOHANG) == server)
-                return {"child: the sound server ended (is pulseaudio installed? scripts/deps.sh test)"};
-            if (std::chrono::steady_clock::now() > deadline) {
-                ::kill(server, SIGKILL);
-                return {"child: the sound server did not start"};
-            }
-            ::usleep(10000);
-        }
+        if (const std::string problem = waitForSoundServer(server, socketPath); !problem.empty())
+            return {problem};
 
         now += std::chrono::seconds(1);
         player.play(sound);
@@ -710,8 +735,88 @@ TEST(Sound, ASoundServerThatStartsLateIsFound)
         player.play(sound);
 
         ::kill(server, SIGTERM);
-        ::waitpid(server, &status, 0);
+        ::waitpid(server, nullptr, 0);
         return answers;
     });
     EXPECT_EQ(log, (Strings{"no server", "connected", "playing"}));
+}
+
+// With the real sound library and a real sound server: a FIFO nobody writes to, a folder, a
+// missing file and damaged WAV files are silent, are never waited on, and cost nothing however
+// often they are played (the library keeps a descriptor for every file it fails to decode);
+// the sound after them plays.
+TEST(Sound, ASpecialOrDamagedFileIsSilentAndCostsNothing)
+{
+    fixture::TempTree tree("sound-files");
+    const std::string run = fixture::utf8(tree.make("run"));
+    std::filesystem::permissions(run, std::filesystem::perms::owner_all);
+    const std::string home = fixture::utf8(tree.make("home"));
+    const std::string socketPath = run + "/pulse-native";
+    const std::string good = TIDYGLOW_ASSETS_DIR "/media/FIXED.wav";
+    std::string wav;
+    {
+        std::ifstream in(good, std::ios::binary);
+        wav.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(wav.size(), 44u);
+    const auto file = [&](const char* name, const std::string& bytes) {
+        const std::string path = fixture::utf8(tree.root() / name);
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    };
+    std::string floatSamples = wav;
+    floatSamples[20] = 3; // the format tag: IEEE floats, not plain samples
+    const std::string fifo = fixture::utf8(tree.root() / "fifo.wav");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const Strings bad{
+        fifo,
+        fixture::utf8(tree.make("folder.wav")),
+        fixture::utf8(tree.root() / "missing.wav"),
+        file("cut.wav", wav.substr(0, 30)),
+        file("riff-garbage.wav", "RIFF\x10\x00\x00\x00WAVEgarbage and more garbage"),
+        file("short-data.wav", wav.substr(0, wav.size() / 2)),
+        file("float.wav", floatSamples),
+        file("text.wav", "not a sound at all"),
+    };
+
+    const Strings log = fixture::runInChild([&]() -> Strings {
+        useOnlySoundServer(home, run, socketPath);
+        const pid_t server = startSoundServer(socketPath, fixture::utf8(tree.root() / "server.log"));
+        if (const std::string problem = waitForSoundServer(server, socketPath); !problem.empty())
+            return {problem};
+
+        Strings answers;
+        RecordedOutput output(answers);
+        output.open();
+        output.play(good);
+        const int before = openDescriptors();
+        for (int round = 0; round < 6; ++round) {
+            for (const std::string& path : bad) {
+                // A call that waits on the FIFO never returns by itself: after 10 s the FIFO is
+                // opened for writing and closed, which lets it go, and the wait is written down.
+                auto played = std::async(std::launch::async, [&] { output.play(path); });
+                if (played.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+                    answers.push_back("waited on " + path);
+                    const int writer = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+                    if (writer >= 0)
+                        ::close(writer); // and the reader meets the end of the file
+                    played.wait();
+                }
+            }
+            output.play(good);
+        }
+        const int after = openDescriptors();
+        ::kill(server, SIGTERM);
+        ::waitpid(server, nullptr, 0);
+        answers.push_back(after == before ? "descriptors as before"
+                                          : "descriptors " + std::to_string(before) + " -> " + std::to_string(after));
+        return answers;
+    });
+    Strings expected{"connected", "playing"};
+    for (int round = 0; round < 6; ++round) {
+        expected.insert(expected.end(), bad.size(), "unplayable");
+        expected.push_back("playing");
+    }
+    expected.push_back("descriptors as before");
+    EXPECT_EQ(log, expected) << log.back();
 }

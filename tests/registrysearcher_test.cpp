@@ -153,17 +153,21 @@ TEST(TRegistrySearcher, FollowsNoLinks)
 // Linux: SOFTWARE is $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
 TEST(RegistryRoot, IsTheUsersSettingsTree)
 {
-    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
-    const std::string saved = oldConfig ? oldConfig : "";
+    // The caller's own environment decides nothing: both variables are set here and put back.
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+        explicit Saved(const char* n) : name(n)
+        {
+            if (const char* v = std::getenv(n))
+                value = v;
+        }
+        ~Saved() { value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name); }
+    } config("XDG_CONFIG_HOME"), home("HOME");
+    ::setenv("HOME", "/home/someone", 1);
     ::setenv("XDG_CONFIG_HOME", "/somewhere/config", 1);
     EXPECT_EQ(platform::RegistryRoot::currentUser().location, "/somewhere/config");
     ::setenv("XDG_CONFIG_HOME", "relative/config", 1);
-    const char* home = std::getenv("HOME");
-    ASSERT_NE(home, nullptr);
-    EXPECT_EQ(platform::RegistryRoot::currentUser().location, std::string(home) + "/.config");
-    if (oldConfig)
-        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else
-        ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(platform::RegistryRoot::currentUser().location, "/home/someone/.config");
 }
 #endif

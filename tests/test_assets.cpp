@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -271,6 +272,116 @@ TEST(GifAssets, EdgesAreBlendedTowardsThePanel)
     }
 }
 
+std::vector<QImage> gifFrames(const char* name)
+{
+    QFile file(":/tidyglow/media/" + QString(name));
+    QImageReader reader(&file, "gif");
+    std::vector<QImage> frames;
+    for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read())
+        frames.push_back(frame.convertToFormat(QImage::Format_ARGB32));
+    return frames;
+}
+
+double luminance(QRgb c)
+{
+    const auto linear = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The drive's spot and rings read against its platter (frame 0: the spot straight up).
+TEST(GifAssets, DiskSpotAndRingsStandOutFromThePlatter)
+{
+    const QImage first = gifFrames("DISK").front();
+    const QRgb platter = first.pixel(100, 120), spot = first.pixel(100, 57);
+    EXPECT_GT(contrast(spot, platter), 3.0);
+    for (const QPoint& ring : {QPoint(100, 157), QPoint(129, 100)})
+        EXPECT_GT(contrast(first.pixel(ring), platter), 1.8) << ring.x() << "," << ring.y();
+    EXPECT_GT(contrast(platter, qRgb(0x2F, 0x37, 0x3F)), 2.0) << "the platter against the panel";
+}
+
+// GAMING's dots are whole or gone: no sliver between nearly closed lips, no dot growing from a
+// point. Only a dot cut by the right edge of the extent (entering from beyond it) may be partial.
+TEST(GifAssets, GamingDotsAreWholeOrBehindTheFigure)
+{
+    const std::vector<QImage> frames = gifFrames("GAMING");
+    ASSERT_FALSE(frames.empty());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QImage& f = frames[i];
+        const auto light = [&](int x, int y) { return qAlpha(f.pixel(x, y)) != 0 && qRed(f.pixel(x, y)) >= 170; };
+        std::vector<bool> seen(static_cast<std::size_t>(f.width() * f.height()), false);
+        int pieces = 0;
+        for (int y = 0; y < f.height(); ++y)
+            for (int x = 0; x < f.width(); ++x) {
+                if (!light(x, y) || seen[static_cast<std::size_t>(y * f.width() + x)])
+                    continue;
+                QRect box;
+                std::vector<QPoint> stack{{x, y}};
+                seen[static_cast<std::size_t>(y * f.width() + x)] = true;
+                while (!stack.empty()) {
+                    const QPoint p = stack.back();
+                    stack.pop_back();
+                    box |= QRect(p, QSize(1, 1));
+                    for (const QPoint& q : {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)}) {
+                        if (q.x() < 0 || q.y() < 0 || q.x() >= f.width() || q.y() >= f.height())
+                            continue;
+                        const auto at = static_cast<std::size_t>(q.y() * f.width() + q.x());
+                        if (!seen[at] && light(q.x(), q.y())) {
+                            seen[at] = true;
+                            stack.push_back(q);
+                        }
+                    }
+                }
+                ++pieces;
+                if (box.right() < 197) {
+                    EXPECT_GE(box.width(), 10) << "a sliver at " << box.x() << "," << box.y();
+                    EXPECT_GE(box.height(), 10) << "a sliver at " << box.x() << "," << box.y();
+                }
+            }
+        EXPECT_GE(pieces, 1);
+    }
+}
+
+// Where PIE's slices split and merge, the halves either touch or stand clearly apart. A faint
+// hairline shows along a circle through the slices as a shallow dip in brightness between two
+// pixels of one and the same slice colour.
+TEST(GifAssets, PieSplitsShowNoHairlines)
+{
+    const std::vector<QImage> frames = gifFrames("PIE");
+    ASSERT_EQ(frames.size(), 92u);
+    std::vector<QPoint> around;
+    for (int k = 0; k < 3600; ++k) {
+        const double a = k * 2.0 * 3.14159265358979323846 / 3600;
+        const QPoint p(static_cast<int>(100.5 + 45.0 * std::sin(a)), static_cast<int>(100.5 - 45.0 * std::cos(a)));
+        if (around.empty() || around.back() != p)
+            around.push_back(p);
+    }
+    const auto same = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) <= 3 && std::abs(qGreen(a) - qGreen(b)) <= 3 && std::abs(qBlue(a) - qBlue(b)) <= 3;
+    };
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const QImage& f = frames[i];
+        for (std::size_t k = 2; k < around.size(); ++k) {
+            const QRgb before = f.pixel(around[k - 2]), here = f.pixel(around[k]),
+                       after = f.pixel(around[(k + 2) % around.size()]);
+            if (qAlpha(before) == 0 || qAlpha(here) == 0 || qAlpha(after) == 0 || !same(before, after))
+                continue;
+            const double dip = luminance(here) / luminance(before);
+            EXPECT_FALSE(dip > 0.7 && dip < 0.97) << "frame " << i << ": a hairline at " << around[k].x() << ","
+                                                  << around[k].y();
+        }
+    }
+}
+
 // --- WAV ----------------------------------------------------------------------------------------
 
 struct WavFile {
@@ -398,6 +509,7 @@ TEST(WavAssets, FollowTheirEnvelopes)
 
     const std::vector<int16_t> fixed = parseWav(assets::resourceData("FIXED")).samples;
     EXPECT_LT(peakIndex(fixed), at(0.7));
+    EXPECT_GT(peakDb(fixed, at(1.05), at(1.12)), -40.0) << "still ringing just before 1.13 s";
     EXPECT_LT(peakDb(fixed, at(1.13), fixed.size()), -40.0);
     EXPECT_LT(peakDb(fixed, fixed.size() - at(0.05), fixed.size()), -60.0) << "fades to near silence";
 
@@ -410,6 +522,24 @@ TEST(WavAssets, FollowTheirEnvelopes)
         EXPECT_LT(level, previous) << "the tail fades at " << t << " s";
         previous = level;
     }
+}
+
+// The three cues are one family: each rings out to near silence instead of stopping, and their
+// main sound (the first half second) is about equally loud, whatever their peaks.
+TEST(WavAssets, RingOutAndSitAtOneLevel)
+{
+    std::map<std::string, double> loudness;
+    for (const char* name : {"FOUND", "FIXED", "COMPLETE"}) {
+        SCOPED_TRACE(name);
+        const std::vector<int16_t> s = parseWav(assets::resourceData(name)).samples;
+        ASSERT_GT(s.size(), at(0.6));
+        const double peak = peakDb(s, 0, s.size());
+        EXPECT_LT(peakDb(s, s.size() - at(0.01), s.size()), peak - 30.0) << "the last 10 ms have decayed";
+        loudness[name] = rmsDb(s, 0, at(0.5));
+    }
+    const auto [quietest, loudest] = std::minmax_element(loudness.begin(), loudness.end(),
+                                                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_LT(loudest->second - quietest->second, 3.0) << loudest->first << " against " << quietest->first;
 }
 
 // --- Lottie -------------------------------------------------------------------------------------
@@ -566,6 +696,59 @@ TEST(Pictures, SidebarPictogramsAreWhiteOnTransparentGround)
     }
 }
 
+// The five pictograms are drawn in one weight: for a figure of lines, the solid area divided by its
+// edge is about half the line's width, so that measure may not differ much from one to another.
+double lineWeight(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const auto solid = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < image.width() && y < image.height() && qAlpha(image.pixel(x, y)) >= 128;
+    };
+    int area = 0, edge = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (!solid(x, y))
+                continue;
+            ++area;
+            if (!solid(x - 1, y) || !solid(x + 1, y) || !solid(x, y - 1) || !solid(x, y + 1))
+                ++edge;
+        }
+    return 2.0 * area / std::max(edge, 1);
+}
+
+TEST(Pictures, SidebarPictogramsShareOneLineWeight)
+{
+    std::map<double, std::string> weights;
+    for (const char* name : {"status", "ram", "registry", "drives", "gaming"})
+        weights[lineWeight(assets::picture(name, 2))] = name;
+    EXPECT_LT(weights.rbegin()->first / weights.begin()->first, 1.35)
+        << weights.rbegin()->second << " " << weights.rbegin()->first << " against " << weights.begin()->second << " "
+        << weights.begin()->first;
+}
+
+// At 16 to 24 pixels the emblem still shows its broom: straw and handle, not only the red sign.
+TEST(Pictures, TheSmallIconsShowTheBroom)
+{
+    for (int size : {16, 22, 24}) {
+        const QImage image =
+            QImage::fromData(committed(QString("icons/tidyglow-%1.png").arg(size))).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.width(), size);
+        int straw = 0, wood = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb c = image.pixel(x, y);
+                if (qAlpha(c) < 200)
+                    continue;
+                if (qRed(c) > 200 && qGreen(c) > 150 && qBlue(c) < 150)
+                    ++straw;
+                else if (qRed(c) < 190 && qRed(c) > qGreen(c) + 25 && qGreen(c) > qBlue(c) + 10)
+                    ++wood;
+            }
+        EXPECT_GE(straw, size * size / 16) << size;
+        EXPECT_GE(wood, size / 2) << size;
+    }
+}
+
 TEST(Pictures, TitleBarItemsAreOpaqueSquaresWithASymbolInTheirInk)
 {
     for (const auto& [name, ink] : std::map<QString, QRgb>{{"close", qRgb(0xAD, 0xB8, 0xC2)},
@@ -602,6 +785,8 @@ TEST(Pictures, TitleBarItemsAreOpaqueSquaresWithASymbolInTheirInk)
     const QRgb ring = about.pixel(4, 12);
     EXPECT_GT(qBlue(ring), qRed(ring) + 60) << "blue";
     EXPECT_EQ(about.pixel(12, 14) | 0xFF000000u, qRgb(255, 255, 255)) << "the i's stem";
+    EXPECT_EQ(qAlpha(about.pixel(7, 12)), 0) << "a ring round the i, as light as the symbols beside it";
+    EXPECT_EQ(qAlpha(about.pixel(14, 14)), 0) << "a stem of two pixels";
 }
 
 TEST(Pictures, TheEmblemCarriesItsRedSign)

@@ -15,8 +15,10 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include <cstdio>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -145,7 +147,7 @@ TEST_F(Extraction, WhenPieCannotBeWrittenTheEarlierFilesStayAndTheLaterAreNotWri
     }
 }
 
-TEST_F(Extraction, ALinkPlantedAtAnAssetPathIsNotFollowed)
+TEST_F(Extraction, ALinkPlantedAtAnAssetPathIsReplacedNotFollowed)
 {
     QTemporaryDir elsewhere;
     const QString victim = elsewhere.path() + "/precious.txt";
@@ -154,15 +156,80 @@ TEST_F(Extraction, ALinkPlantedAtAnAssetPathIsNotFollowed)
     chmod(folder().toLocal8Bit().constData(), 0700);
     ASSERT_TRUE(QFile::link(victim, folder() + "STATUS.gif"));
 
-    try {
-        assets::extractResource("STATUS", "gif");
-        ADD_FAILURE() << "the write went through the link";
-    } catch (const assets::AssetError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Cannot create file \"" + (folder() + "STATUS.gif").toStdString() + "\". ", 0), 0u)
-            << e.what();
-    }
+    assets::extractResource("STATUS", "gif");
     EXPECT_EQ(readAll(victim), "the user's own words");
-    EXPECT_TRUE(QFileInfo(folder() + "STATUS.gif").isSymLink());
+    EXPECT_FALSE(QFileInfo(folder() + "STATUS.gif").isSymLink());
+    EXPECT_EQ(readAll(folder() + "STATUS.gif"), assets::resourceData("STATUS"));
+}
+
+// The folder is checked once, on the folder opened, and written through that handle: another
+// user who swaps it for a link (a shared temporary folder without the sticky bit lets them
+// rename it) after the check cannot steer a single write into the folder the link names.
+TEST_F(Extraction, AFolderSwappedForALinkAfterItsCheckStillGetsTheWrites)
+{
+    QTemporaryDir elsewhere;
+    chmod(elsewhere.path().toLocal8Bit().constData(), 0700);
+    const QString moved = runtime_.path() + "/moved";
+    const QByteArray bytes = assets::resourceData("DISK");
+    const auto swap = [&] {
+        ASSERT_EQ(std::rename(QFile::encodeName(runtime_.path() + "/tidyglow").constData(),
+                              QFile::encodeName(moved).constData()), 0);
+        ASSERT_TRUE(QFile::link(elsewhere.path(), runtime_.path() + "/tidyglow"));
+    };
+    const auto unswap = [&] {
+        QFile::remove(runtime_.path() + "/tidyglow");
+        QDir(moved).removeRecursively();
+    };
+
+    // Swapped before the bytes are written, and swapped between the writing and the naming.
+    for (const bool beforeStaging : {true, false}) {
+        platform::OpenedTempFolder opened = platform::OpenedTempFolder::open();
+        ASSERT_EQ(opened.problem(), "");
+        if (beforeStaging)
+            swap();
+        platform::StagedFile staged = opened.stage("DISK.gif", bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        if (!beforeStaging)
+            swap();
+        EXPECT_EQ(staged.publish().status, platform::WriteStatus::Ok);
+        EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList())
+            << "the write followed the link";
+        EXPECT_EQ(readAll(moved + "/DISK.gif"), bytes);
+        EXPECT_EQ(QDir(moved).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"DISK.gif"});
+        unswap();
+    }
+}
+
+// Each file is written whole under a passing name and renamed into place: a process killed while
+// its files are written leaves the files that were there whole, and nothing of its own.
+TEST_F(Extraction, AProcessKilledBeforeItsFilesAreInPlaceLeavesTheOldFilesWholeAndNothingElse)
+{
+    QDir().mkpath(folder());
+    chmod(folder().toLocal8Bit().constData(), 0700);
+    writeAll(folder() + "STATUS.gif", "the file of the last start");
+
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ready[0]);
+        assets::MediaFiles media = assets::MediaFiles::stage(
+            {{"DISK", "gif"}, {"DOUBLE", "gif"}, {"GAMING", "gif"}, {"PIE", "gif"}, {"GEAR", "gif"},
+             {"STATUS", "gif"}, {"FOUND", "wav"}, {"FIXED", "wav"}, {"COMPLETE", "wav"}});
+        const char done = 'x';
+        (void)!write(ready[1], &done, 1);
+        for (;;)
+            pause();
+    }
+    close(ready[1]);
+    char done = 0;
+    EXPECT_EQ(read(ready[0], &done, 1), 1) << "the child staged its files";
+    close(ready[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"STATUS.gif"});
+    EXPECT_EQ(readAll(folder() + "STATUS.gif"), "the file of the last start");
 }
 
 TEST_F(Extraction, AnUnsafeFolderIsRefused)
@@ -221,8 +288,11 @@ TEST_F(Extraction, WithoutARuntimeFolderAFolderOfTheUsersOwnUnderTheSystemTempor
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
-TEST_F(Extraction, AFailedWriteIsAStreamWriteErrorAndLeavesThePartialFile)
+TEST_F(Extraction, AFailedWriteIsAStreamWriteErrorAndLeavesTheOldFileWhole)
 {
+    QDir().mkpath(folder());
+    chmod(folder().toLocal8Bit().constData(), 0700);
+    writeAll(folder() + "PIE.gif", "the file of the last start");
     // A file size limit makes the write fail part way, as a full disk would.
     rlimit saved {};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -239,7 +309,8 @@ TEST_F(Extraction, AFailedWriteIsAStreamWriteErrorAndLeavesThePartialFile)
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(message, "Stream write error");
-    EXPECT_EQ(QFileInfo(folder() + "PIE.gif").size(), 4096);
+    EXPECT_EQ(readAll(folder() + "PIE.gif"), "the file of the last start");
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"PIE.gif"});
 }
 
 } // namespace

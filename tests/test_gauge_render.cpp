@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -175,6 +176,51 @@ TEST(CompleteAnimation, StartsEmptyAndPlaysTheGlowOnlyInsideTheDisc)
         }
     EXPECT_GT(lighter, 500);
     EXPECT_EQ(outside, 0);
+}
+
+// The confetti: red and yellow pieces (the disc is green, the check white).
+int confettiPixels(const QImage& image, QRgb colour, QImage* mask = nullptr)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            const bool match = qAlpha(c) > 40 && std::abs(qRed(c) - qRed(colour)) < 30 &&
+                               std::abs(qGreen(c) - qGreen(colour)) < 30 && std::abs(qBlue(c) - qBlue(colour)) < 30;
+            if (match) {
+                ++n;
+                if (mask)
+                    mask->setPixel(x, y, 1);
+            }
+        }
+    return n;
+}
+
+TEST(CompleteAnimation, ConfettiBurstWhenTheDiscPopsAndKeepFlyingUntilTheyFade)
+{
+    auto complete = load(assets::completeLottie(), "complete");
+    ASSERT_TRUE(complete);
+    const int size = 480;
+    const QRgb red = qRgb(0xDE, 0x3F, 0x3F), yellow = qRgb(0xFA, 0xC0, 0x33);
+    for (int frame : {12, 20, 26}) {
+        const QImage early = render(*complete, static_cast<std::size_t>(frame), size);
+        EXPECT_EQ(confettiPixels(early, red) + confettiPixels(early, yellow), 0) << "no confetti before the pop, frame " << frame;
+    }
+    EXPECT_GT(confettiPixels(render(*complete, 40, size), red), 100) << "the burst is out";
+
+    // Between frames 66 and 74 every yellow piece is still visible and has moved off its place.
+    QImage before(size, size, QImage::Format_Mono), after(size, size, QImage::Format_Mono);
+    before.fill(0);
+    after.fill(0);
+    const int seenBefore = confettiPixels(render(*complete, 66, size), yellow, &before);
+    const int seenAfter = confettiPixels(render(*complete, 74, size), yellow, &after);
+    ASSERT_GT(seenBefore, 50);
+    ASSERT_GT(seenAfter, 50);
+    int overlap = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            overlap += before.pixelIndex(x, y) & after.pixelIndex(x, y);
+    EXPECT_LT(overlap, seenAfter / 4) << "the pieces drift and fall after the burst";
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 #include "toolkit/timer.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -35,6 +35,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace toolkit;
 
@@ -512,6 +516,11 @@ protected:
         return path;
     }
     QRgb shown() const { return image->Bitmap().isNull() ? 0 : image->Bitmap().pixel(0, 0); }
+    static QByteArray readFile(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 
     QTemporaryDir dir;
     ManualClock clock;
@@ -576,42 +585,52 @@ TEST_F(GifPlayerTest, StopRewindsButLeavesTheLastFrameShown)
     EXPECT_EQ(shown(), 0xFF00FF00u); // the rewound player steps on from the first frame
 }
 
-TEST_F(GifPlayerTest, AFileReadAheadIsTakenOnceAndOnlyWhileItIsUnchanged)
+TEST_F(GifPlayerTest, AFirstFrameDecodedAheadIsTakenOnlyWhileTheFileHoldsItsBytes)
 {
     player.setImage(image);
     const QString path = gif("a.gif", {{0xFFFF0000, 3}, {0xFF00FF00, 3}});
-    const auto rewriteKeepingSizeAndTime = [&](QRgb first) {
-        const QDateTime modified = QFileInfo(path).lastModified();
-        const qint64 size = QFileInfo(path).size();
-        fixtures::writeGif(path, {{first, 3}, {0xFF00FF00, 3}});
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
-        ASSERT_EQ(file.size(), size);
-    };
+    const QString other = gif("b.gif", {{0xFF00FFFF, 3}});
+    const QByteArray redBytes = readFile(path);
+    const QByteArray blueBytes = readFile(gif("c.gif", {{0xFF0000FF, 3}, {0xFF00FF00, 3}}));
 
-    // Read ahead, the file is taken as it was read, once, and plays on from there.
-    TGifPlayer::readAhead(path);
-    rewriteKeepingSizeAndTime(0xFF0000FF);
+    // The file holds the bytes decoded ahead: taken, and it plays on from there.
+    TGifPlayer::readAhead(path, redBytes);
     player.LoadFromFile(path);
     EXPECT_EQ(shown(), 0xFFFF0000u);
     player.Play();
     clock.advance(30);
     EXPECT_EQ(shown(), 0xFF00FF00u);
-    player.LoadFromFile(path);
-    EXPECT_EQ(shown(), 0xFF0000FFu);
 
-    // Changed on the disk since, or another file: read anew.
-    TGifPlayer::readAhead(path);
-    fixtures::writeGif(path, {{0xFFFFFF00, 3}, {0xFF00FF00, 3}, {0xFF00FF00, 3}});
+    // The file holds other bytes than those decoded ahead, or another file is loaded: the file
+    // on the disk is what shows.
+    TGifPlayer::readAhead(path, blueBytes);
     player.LoadFromFile(path);
-    EXPECT_EQ(shown(), 0xFFFFFF00u);
-    TGifPlayer::readAhead(path);
-    player.LoadFromFile(gif("b.gif", {{0xFF00FFFF, 3}}));
+    EXPECT_EQ(shown(), 0xFFFF0000u);
+    TGifPlayer::readAhead(path, blueBytes);
+    player.LoadFromFile(other);
     EXPECT_EQ(shown(), 0xFF00FFFFu);
 }
 
-TEST_F(GifPlayerTest, MissingEmptyOrCorruptFilesLeaveThePictureAsItWas)
+namespace {
+
+// Runs work on a thread of its own and answers whether it returned. A call that waits on the
+// FIFO at fifo never would: after 10 s the FIFO is opened for writing and closed, which lets
+// it go.
+bool returnsWithoutWaitingOn(const QString& fifo, const std::function<void()>& work)
+{
+    auto done = std::async(std::launch::async, work);
+    if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
+        return true;
+    const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_CLOEXEC);
+    if (writer >= 0)
+        ::close(writer); // and the reader meets the end of the file
+    done.wait();
+    return false;
+}
+
+} // namespace
+
+TEST_F(GifPlayerTest, MissingEmptyCorruptOrSpecialFilesLeaveThePictureAsItWas)
 {
     player.setImage(image);
     player.LoadFromFile(gif("a.gif", {{0xFFFF0000, 3}, {0xFF00FF00, 3}}));
@@ -623,9 +642,14 @@ TEST_F(GifPlayerTest, MissingEmptyOrCorruptFilesLeaveThePictureAsItWas)
     corrupt.open(QIODevice::WriteOnly);
     corrupt.write("GIF89a\x01\x00garbage");
     corrupt.close();
+    // A FIFO nobody writes to, a folder and a device: nothing to play, and nothing to wait for.
+    const QString fifo = dir.filePath("fifo.gif");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.gif"));
     const QString playing = player.fileName();
-    for (const QString& path : {dir.filePath("missing.gif"), empty.fileName(), corrupt.fileName()}) {
-        player.LoadFromFile(path);
+    for (const QString& path : {dir.filePath("missing.gif"), empty.fileName(), corrupt.fileName(), fifo,
+                                dir.filePath("folder.gif"), QStringLiteral("/dev/zero")}) {
+        EXPECT_TRUE(returnsWithoutWaitingOn(fifo, [&] { player.LoadFromFile(path); })) << path.toStdString();
         EXPECT_EQ(player.fileName(), playing) << path.toStdString();
         EXPECT_EQ(shown(), 0xFFFF0000u);
     }

@@ -1,5 +1,6 @@
 #include "toolkit/form.h"
 
+#include "toolkit/placement.h"
 #include "toolkit/windowsystem.h"
 
 #include <QGuiApplication>
@@ -86,10 +87,7 @@ void TForm::showCentred()
 {
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (screen) {
-        const QRect area = screen->availableGeometry();
-        // On a screen smaller than the window the title bar stays reachable at the top left.
-        move(std::max(area.x(), area.x() + (area.width() - width()) / 2),
-             std::max(area.y(), area.y() + (area.height() - height()) / 2));
+        move(windowPlacement(screen->availableGeometry(), size()));
     }
     show();
     // The window system takes some milliseconds to map the window and ask for its first

@@ -2,9 +2,7 @@
 
 #include "toolkit/image.h"
 
-#include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
+#include "platform/files.h"
 
 #include <algorithm>
 #include <memory>
@@ -41,28 +39,10 @@ TGifPlayer::Frame TGifPlayer::pack(const QImage& picture, int delay)
     return Frame{std::vector<quint32>(runs.begin(), runs.end()), picture.size(), delay};
 }
 
-namespace {
-
-// What identifies a file's content on the disk, near enough: a file rewritten since has
-// another size or time.
-struct FileStamp {
-    qint64 size = -1;
-    QDateTime modified;
-    bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp stampOf(const QString& fileName)
-{
-    const QFileInfo info(fileName);
-    return info.isFile() ? FileStamp{info.size(), info.lastModified()} : FileStamp{};
-}
-
-} // namespace
-
 struct TGifPlayer::ReadAhead {
     std::mutex mutex;
     QString fileName;
-    FileStamp stamp;
+    QByteArray bytes;
     std::unique_ptr<Opened> opened; // null when nothing is held
 };
 
@@ -72,38 +52,35 @@ TGifPlayer::ReadAhead& TGifPlayer::readAheadHeld()
     return held;
 }
 
-void TGifPlayer::readAhead(const QString& fileName)
+void TGifPlayer::readAhead(const QString& fileName, const QByteArray& bytes)
 {
-    const FileStamp stamp = stampOf(fileName);
     auto opened = std::make_unique<Opened>();
-    if (!open(fileName, *opened))
+    if (!open(bytes, *opened))
         opened.reset();
     ReadAhead& held = readAheadHeld();
     const std::lock_guard lock(held.mutex);
     held.fileName = fileName;
-    held.stamp = stamp;
+    held.bytes = bytes;
     held.opened = std::move(opened);
 }
 
-bool TGifPlayer::takeReadAhead(const QString& fileName, Opened& opened)
+bool TGifPlayer::takeReadAhead(const QString& fileName, const QByteArray& bytes, Opened& opened)
 {
     ReadAhead& held = readAheadHeld();
     const std::lock_guard lock(held.mutex);
     if (!held.opened || held.fileName != fileName)
         return false;
     const std::unique_ptr<Opened> taken = std::move(held.opened);
-    if (stampOf(fileName) != held.stamp)
+    // What the file holds now decides: reading it is cheap, decoding it is not.
+    if (std::exchange(held.bytes, QByteArray()) != bytes)
         return false;
     opened = std::move(*taken);
     return true;
 }
 
-bool TGifPlayer::open(const QString& fileName, Opened& opened)
+bool TGifPlayer::open(const QByteArray& bytes, Opened& opened)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    auto decoder = std::make_unique<TGifDecoder>(file.readAll());
+    auto decoder = std::make_unique<TGifDecoder>(bytes);
     if (!decoder->next())
         return false;
     opened.first = pack(decoder->picture(), effectiveDelay(decoder->delay()));
@@ -113,8 +90,12 @@ bool TGifPlayer::open(const QString& fileName, Opened& opened)
 
 void TGifPlayer::LoadFromFile(const QString& AFileName)
 {
+    std::string read;
+    if (!platform::readRegularFile(AFileName.toStdString(), read))
+        return;
+    const QByteArray bytes = QByteArray::fromStdString(read);
     Opened opened;
-    if (!takeReadAhead(AFileName, opened) && !open(AFileName, opened))
+    if (!takeReadAhead(AFileName, bytes, opened) && !open(bytes, opened))
         return;
     m_frames.clear();
     m_frames.push_back(std::move(opened.first));

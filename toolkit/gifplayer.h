@@ -28,12 +28,13 @@ public:
     void setImage(TImage* image) { m_image = image; }
 
     // Replaces the frames by the file's and shows its first frame at once; a playing player goes
-    // on with the new frames. A file that cannot be read changes nothing.
+    // on with the new frames. A file that cannot be read changes nothing, and so does anything
+    // but a regular file (a FIFO, a device), which is never waited on.
     void LoadFromFile(const QString& AFileName);
-    // Reads the file and decodes its first frame now, on the calling thread (any thread), so
-    // that the next LoadFromFile of the same file takes them as they are instead of reading it.
-    // One file is held at a time; the hold is dropped when the file has changed since.
-    static void readAhead(const QString& fileName);
+    // Decodes the first frame of `bytes` now, on the calling thread (any thread), so that the
+    // next LoadFromFile of fileName takes it as it is instead of decoding it, when the file then
+    // holds exactly these bytes. One file is held at a time. The bytes are shared, not copied.
+    static void readAhead(const QString& fileName, const QByteArray& bytes);
     // Starts stepping through the frames; does nothing while already playing.
     void Play();
     // Halts and rewinds to the first frame, leaving the frame shown last in the image.
@@ -56,17 +57,17 @@ private:
         int delay = 0;
     };
     static Frame pack(const QImage& picture, int delay);
-    // A file read and its first frame decoded: from readAhead, or read now. False when the file
-    // cannot be read or holds no frame.
+    // A file's bytes with their first frame decoded: from readAhead, or decoded now. False when
+    // they hold no frame.
     struct Opened {
         std::unique_ptr<TGifDecoder> decoder;
         Frame first;
     };
-    static bool open(const QString& fileName, Opened& opened);
+    static bool open(const QByteArray& bytes, Opened& opened);
     // The one file read ahead (gifplayer.cpp); taking it leaves nothing held.
     struct ReadAhead;
     static ReadAhead& readAheadHeld();
-    static bool takeReadAhead(const QString& fileName, Opened& opened);
+    static bool takeReadAhead(const QString& fileName, const QByteArray& bytes, Opened& opened);
     void show();
     void advance();
     // Decodes the next frame of the file; false once there is none.

@@ -62,4 +62,36 @@ bool fileExists(const std::string& path)
     return stat(path.c_str(), &info) == 0;
 }
 
+bool readRegularFile(const std::string& path, std::string& bytes)
+{
+    bytes.clear();
+    // O_NONBLOCK: opening a FIFO or a device would otherwise wait for the other end; here it
+    // opens at once and is refused below. A regular file reads as it always does.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (ok) {
+        // The size is a first guess only: the file may grow or shrink while it is read.
+        bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
+        std::size_t filled = 0;
+        for (;;) {
+            if (filled == bytes.size())
+                bytes.resize(bytes.size() * 2);
+            const ssize_t n = read(fd, bytes.data() + filled, bytes.size() - filled);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            filled += static_cast<std::size_t>(n);
+        }
+        bytes.resize(ok ? filled : 0);
+    }
+    close(fd);
+    return ok;
+}
+
 } // namespace platform

@@ -4,7 +4,14 @@
 
 #include <canberra.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <string>
 #include <type_traits>
 
 namespace platform {
@@ -63,6 +70,69 @@ private:
     }
 };
 
+// Reads exactly size bytes at offset; false at the end of the file or on an error.
+bool readAt(int fd, std::uint64_t offset, unsigned char* into, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, into, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        into += n;
+        offset += static_cast<std::uint64_t>(n);
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::uint32_t little32(const unsigned char* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::uint16_t little16(const unsigned char* p)
+{
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+// True when the opened file is a RIFF WAVE file of plain PCM samples (8 or 16 bits, 1 to 8
+// channels) whose sample data lies whole inside the file. The sound library is handed nothing
+// else: what it fails to decode it does not release (a file descriptor per attempt).
+bool playableWav(int fd, std::uint64_t fileSize)
+{
+    unsigned char riff[12];
+    if (!readAt(fd, 0, riff, sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
+        return false;
+    bool format = false;
+    for (std::uint64_t at = 12; at + 8 <= fileSize;) {
+        unsigned char chunk[8];
+        if (!readAt(fd, at, chunk, sizeof chunk))
+            return false;
+        const std::uint64_t size = little32(chunk + 4);
+        const std::uint64_t body = at + 8;
+        if (body + size > fileSize)
+            return false;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            unsigned char fmt[16];
+            if (size < sizeof fmt || !readAt(fd, body, fmt, sizeof fmt))
+                return false;
+            const unsigned channels = little16(fmt + 2);
+            const std::uint32_t rate = little32(fmt + 4);
+            const unsigned blockAlign = little16(fmt + 12);
+            const unsigned bits = little16(fmt + 14);
+            format = little16(fmt) == 1 && channels >= 1 && channels <= 8 && rate >= 1 && rate <= 384000 &&
+                     (bits == 8 || bits == 16) && blockAlign == channels * bits / 8;
+            if (!format)
+                return false;
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            return format && size > 0;
+        }
+        at = body + size + (size & 1); // chunks are padded to an even size
+    }
+    return false;
+}
+
 class CanberraOutput final : public SoundOutput {
 public:
     ~CanberraOutput() override { close(); }
@@ -91,6 +161,7 @@ public:
         if (context_)
             ca_->context_destroy(context_);
         context_ = nullptr;
+        forgetFile();
     }
 
     Outcome play(const std::string& path) override
@@ -98,10 +169,21 @@ public:
         if (!context_)
             return Outcome::ConnectionLost;
         ca_->context_cancel(context_, kSoundId);
+        forgetFile();
+        // The file is opened here, without waiting on a FIFO or a device, and checked; the
+        // library then opens what was checked, through the descriptor kept until the next sound.
+        file_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        struct stat info {};
+        if (file_ < 0 || ::fstat(file_, &info) != 0 || !S_ISREG(info.st_mode) ||
+            !playableWav(file_, static_cast<std::uint64_t>(info.st_size))) {
+            forgetFile();
+            return Outcome::Unplayable;
+        }
+        const std::string opened = "/proc/self/fd/" + std::to_string(file_);
         ca_proplist* props = nullptr;
         if (ca_->proplist_create(&props) != CA_SUCCESS)
             return Outcome::Unplayable;
-        ca_->proplist_sets(props, CA_PROP_MEDIA_FILENAME, path.c_str());
+        ca_->proplist_sets(props, CA_PROP_MEDIA_FILENAME, ::access(opened.c_str(), R_OK) == 0 ? opened.c_str() : path.c_str());
         ca_->proplist_sets(props, CA_PROP_CANBERRA_CACHE_CONTROL, "never");
         const int result = ca_->context_play_full(context_, kSoundId, props, nullptr, nullptr);
         ca_->proplist_destroy(props);
@@ -120,8 +202,16 @@ public:
     }
 
 private:
+    void forgetFile()
+    {
+        if (file_ >= 0)
+            ::close(file_);
+        file_ = -1;
+    }
+
     const Canberra* ca_ = nullptr; // set by the first open
     ca_context* context_ = nullptr;
+    int file_ = -1; // the sound file last handed to the library
 };
 
 } // namespace

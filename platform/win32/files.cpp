@@ -57,4 +57,39 @@ bool fileExists(const std::string& path)
     return ok && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool readRegularFile(const std::string& path, std::string& bytes)
+{
+    bytes.clear();
+    HANDLE file = CreateFileW(win32::widen(path).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    // A disk file only: pipes and devices are refused.
+    bool ok = GetFileType(file) == FILE_TYPE_DISK;
+    LARGE_INTEGER size{};
+    if (ok)
+        ok = GetFileSizeEx(file, &size) != 0;
+    if (ok) {
+        bytes.resize(static_cast<std::size_t>(size.QuadPart) + 1);
+        std::size_t filled = 0;
+        for (;;) {
+            if (filled == bytes.size())
+                bytes.resize(bytes.size() * 2);
+            const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - filled, 1u << 30));
+            DWORD read = 0;
+            if (!ReadFile(file, bytes.data() + filled, chunk, &read, nullptr)) {
+                ok = false;
+                break;
+            }
+            if (read == 0)
+                break;
+            filled += read;
+        }
+        bytes.resize(ok ? filled : 0);
+    }
+    CloseHandle(file);
+    return ok;
+}
+
 } // namespace platform

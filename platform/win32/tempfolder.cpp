@@ -45,4 +45,44 @@ TempFolder userTempFolder()
     return {win32::narrow(longPath), {}};
 }
 
+// On Windows the folder is named by its path alone, and each file is written when it is staged,
+// as before: created or truncated and opened with no sharing, which keeps every other reader out
+// while it is written. Publishing only answers how that went.
+struct OpenedTempFolder::Handle {};
+
+struct StagedFile::State {
+    WriteOutcome written;
+};
+
+OpenedTempFolder::OpenedTempFolder() = default;
+OpenedTempFolder::~OpenedTempFolder() = default;
+OpenedTempFolder::OpenedTempFolder(OpenedTempFolder&&) noexcept = default;
+OpenedTempFolder& OpenedTempFolder::operator=(OpenedTempFolder&&) noexcept = default;
+
+OpenedTempFolder OpenedTempFolder::open()
+{
+    OpenedTempFolder folder;
+    folder.m_folder = userTempFolder();
+    return folder;
+}
+
+StagedFile OpenedTempFolder::stage(const std::string& name, const void* data, std::size_t size) const
+{
+    StagedFile file;
+    file.m_state = std::make_unique<StagedFile::State>(StagedFile::State{writeWholeFile(m_folder.path + name, data, size)});
+    return file;
+}
+
+StagedFile::StagedFile() = default;
+StagedFile::~StagedFile() = default;
+StagedFile::StagedFile(StagedFile&&) noexcept = default;
+StagedFile& StagedFile::operator=(StagedFile&&) noexcept = default;
+
+WriteOutcome StagedFile::publish()
+{
+    if (!m_state)
+        return {WriteStatus::CannotCreate, "Nothing staged"};
+    return m_state->written;
+}
+
 } // namespace platform

@@ -21,7 +21,6 @@ entry() { # desktop file, key -> the value in its [Desktop Entry] group
   sed -n '/^\[Desktop Entry\]/,/^\[/{s/^'"$2"'=//p}' "$1" | head -n 1
 }
 
-not() { ! "$@"; }
 installed_package() { dpkg-query -W -f='${Status}' tidyglow 2>/dev/null | grep -q 'install ok installed'; }
 pid=""
 weston_pid=""
@@ -42,15 +41,13 @@ trap cleanup EXIT
 # relocations bound at start-up), as a package built by Debian's tools would have them.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cppflags=$(dpkg-buildflags --get CPPFLAGS)
-rlottie=$(scripts/libs.sh --built rlottie linux)
 echo "-- $dir: build"
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDYGLOW_TESTS=OFF \
-  -Drlottie_DIR="$rlottie/lib/cmake/rlottie" \
+source scripts/build.sh
+configure app "$dir" \
   "-DCMAKE_C_FLAGS=$cppflags $(dpkg-buildflags --get CFLAGS)" \
   "-DCMAKE_CXX_FLAGS=$cppflags $(dpkg-buildflags --get CXXFLAGS)" \
-  "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-cmake --build "$dir" -j 2 --target tidyglow tidyglow_dist_documents
-
+  "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)"
+build "$dir" --target tidyglow tidyglow_dist_documents
 echo "-- cmake --install into a staging folder"
 rm -rf "$staging"
 DESTDIR=$staging cmake --install "$dir" --prefix /usr >/dev/null

@@ -1,33 +1,31 @@
 #!/usr/bin/env bash
 # The Windows lane: builds every Qt-free target and its tests with MinGW-w64, in 32 bits and
 # 64 bits, and runs the tests under Wine, each build in a fresh prefix; then builds the whole
-# Windows program (64 bits, with Qt for Windows and rlottie built from Debian's sources and cached
-# per machine by scripts/libs.sh) and its NSIS installer, and tests both under Wine in a
-# real X server.
+# Windows program (32 bits where this machine runs 32-bit Wine, else 64 bits; with Qt for Windows
+# and rlottie built from Debian's sources and cached per machine by scripts/libs.sh) and its NSIS
+# installer, and tests both under Wine in a real X server.
 # Run by scripts/test.sh after the Linux tests; on its own: bash scripts/test.d/windows.sh
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 # test: the X server and the tools of the real-window tests.
 scripts/deps.sh test windows windows-program
+source scripts/build.sh
 start=$SECONDS
 
 # 32-bit Windows programs need 32-bit Wine, and 32-bit Wine needs a kernel that runs 32-bit
 # Linux programs; some virtual machines cannot.
-can_run_32bit() {
-  [ -x /usr/lib/wine/wine ] && /usr/lib/wine/wine --version >/dev/null 2>&1
-}
+can_run_32bit() { [ "$(scripts/windows-target.sh)" = i686 ]; }
 
-lane() { # build folder, toolchain file, whether to run the tests
-  local dir=$1 toolchain=$2 run=$3
+lane() { # build folder, target, whether to run the tests
+  local dir=$1 target=$2 run=$3
   echo "-- $dir: build"
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DTIDYGLOW_WITH_QT=OFF -DTIDYGLOW_TESTS=ON >/dev/null
-  cmake --build "$dir" -j 2
+  configure "windows-lane-$target" "$dir"
+  build "$dir"
   $run || return 0
   echo "-- $dir: tests under Wine"
   (cd "$dir" && "$OLDPWD/cmake/wine-run.sh" --init)
   local rc=0
-  ctest --test-dir "$dir" -j 2 --output-on-failure --timeout 300 || rc=$?
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300 || rc=$?
   (cd "$dir" && "$OLDPWD/cmake/wine-run.sh" --stop)
   if [ -s "$dir/wine/cut-short.log" ]; then
     echo "-- $dir: runs that Wine cut short and that ran again:"
@@ -39,42 +37,45 @@ lane() { # build folder, toolchain file, whether to run the tests
   return $rc
 }
 
-lane build/win64 cmake/mingw-x86_64.cmake true
+lane build/win64 x86_64 true
 if can_run_32bit; then
-  lane build/win32 cmake/mingw-i686.cmake true
+  lane build/win32 i686 true
 else
   echo "!! 32-bit Wine cannot run on this machine (no wine32:i386, or the kernel runs no 32-bit" \
        "programs): the 32-bit build is compiled but its tests are NOT run; the 64-bit tests stand in."
-  lane build/win32 cmake/mingw-i686.cmake false
+  lane build/win32 i686 false
 fi
 echo "Qt-free Windows tests took $((SECONDS - start)) s."
 
-# The whole program. Qt's first build takes 10 to 25 minutes on two cores; later runs reuse it.
-# Run by the test command, the build started in the background at its start and this waits for it.
+# The whole program, for the target this machine can test: the 32-bit program where 32-bit Wine
+# runs, the 64-bit one where it cannot. Qt's first build takes 10 to 25 minutes on two cores; later
+# runs reuse it. Run by the test command, the build started in the background at its start and this
+# waits for it.
+target=$(scripts/windows-target.sh)
+case $target in i686) bits=32 ;; *) bits=64 ;; esac
+app=build/winapp$bits
 step=$SECONDS
-rlottie=$(scripts/libs.sh --built rlottie x86_64)
-qt=$(scripts/libs.sh --built qt x86_64)
-echo "-- Qt and rlottie for Windows ready after $((SECONDS - step)) s"
+# The first call builds what is missing, or waits for the test command's background build.
+scripts/libs.sh "$target"
+echo "-- Qt and rlottie for Windows ($target) ready after $((SECONDS - step)) s"
 step=$SECONDS
-echo "-- build/winapp64: the Windows program and its installer"
-cmake -S . -B build/winapp64 -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDYGLOW_TESTS=OFF \
-  -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
-  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-x86_64.cmake" \
-  -Drlottie_DIR="$rlottie/lib/cmake/rlottie" >/dev/null
-cmake --build build/winapp64 -j 2 --target tidyglow installer
-echo "-- built in $((SECONDS - step)) s: tidyglow.exe $(du -k build/winapp64/app/tidyglow.exe | cut -f1) KiB," \
-     "installer $(du -k build/winapp64/tidyglow-*-win64.exe | cut -f1) KiB"
+echo "-- $app: the $bits-bit Windows program and its installer"
+configure "windows-app-$target" "$app"
+build "$app" --target tidyglow installer
+echo "-- built in $((SECONDS - step)) s: tidyglow.exe $(du -k "$app/app/tidyglow.exe" | cut -f1) KiB," \
+     "installer $(du -k "$app"/tidyglow-*-win$bits.exe | cut -f1) KiB"
 
 # The real-window tests need the test command's X server; run alone, the lane starts its own.
 source scripts/xserver.sh
 start_xserver
 trap stop_xserver EXIT
 step=$SECONDS
-echo "-- build/winapp64: the program and its installer under Wine"
+echo "-- $app: the program and its installer under Wine"
 # The window test keeps its screenshot of the Status verdict beside the build.
-TIDYGLOW_SHOT=$PWD/build/winapp64/window-under-wine.png \
-  ctest --test-dir build/winapp64 --output-on-failure --timeout 300
+TIDYGLOW_SHOT=$PWD/$app/window-under-wine.png \
+  ctest --test-dir "$app" --output-on-failure --timeout 300
 # Both tests passed: their fresh prefixes go, as the Qt-free lanes' do.
-rm -rf build/winapp64/wine-window build/winapp64/wine-installer
+rm -rf "$app/wine-window" "$app/wine-installer"
 echo "-- Wine tests took $((SECONDS - step)) s"
-echo "Windows lane took $((SECONDS - start)) s."
+echo "Windows lane took $((SECONDS - start)) s; the Windows program tested: the $bits-bit $app/app/tidyglow.exe" \
+     "($( [ "$bits" = 32 ] && echo "the program's own target" || echo "this machine runs no 32-bit programs, so the 64-bit build stands in"))."

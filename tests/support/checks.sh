@@ -5,6 +5,7 @@ check() { # description, command...
   local what=$1; shift
   if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
 }
+not() { ! "$@"; }
 wait_for() { # seconds, command...: polls until the command succeeds or the time is up
   local deadline=$((SECONDS + $1)); shift
   until "$@"; do

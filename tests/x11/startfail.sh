@@ -15,11 +15,16 @@ out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" 2>&1); cod
 check "no display: exit code 1 (got $code)" [ "$code" -eq 1 ]
 check "no display: one clear sentence ($out)" [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 -a -n "$out" ]
 
-# A display that is named but does not answer: the same sentence and exit code.
-n=7777; while [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-out2=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=":$n" "$program" 2>&1); code=$?
+# A display that is named but does not answer: the same sentence and exit code, and not one
+# media file in place (they are written while the display is tried, and put in place only
+# once the window is made).
+n=7777; while [ -e "/tmp/.X11-unix/X$n" ] || DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; do n=$((n + 1)); done
+mkdir -m 700 "$work/dead"
+out2=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=":$n" XDG_RUNTIME_DIR="$work/dead" "$program" 2>&1); code=$?
 check "unreachable display: exit code 1 (got $code)" [ "$code" -eq 1 ]
 check "unreachable display: the same sentence ($out2)" [ "$out2" = "$out" ]
+written=$(find "$work/dead" -type f | wc -l)
+check "unreachable display: no file written ($written)" [ "$written" -eq 0 ]
 
 export DISPLAY=${TIDYGLOW_X_DISPLAY:?the test command starts the X server}
 export XDG_RUNTIME_DIR=$work

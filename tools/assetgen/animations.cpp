@@ -61,8 +61,10 @@ Scene pie(double t)
         const double from = bounds[i] + gap / 2.0;
         const double to = bounds[i + 1] - gap / 2.0;
         const double middle = (from + to) / 2.0;
-        const double opening = 9.0 * split;
-        if (opening < 0.05) {
+        // The halves touch at first, then part with a gap of two degrees at once: a gap that
+        // grew from nothing would show as a faint dotted hairline for a few frames.
+        const double opening = split < 0.15 ? 0.0 : 2.0 + 7.0 * (split - 0.15) / 0.85;
+        if (split < 0.001) {
             s.push_back({wedge(centre, r, from, to), colours[i]});
             continue;
         }
@@ -126,38 +128,55 @@ Scene gear(double t)
     return s;
 }
 
-// A disc with a small light spot circling inside it, a short fading trail behind.
+// A disc with a small light spot circling inside it, a short fading trail behind. The platter is
+// a shade darker than the other figures, so the spot, trail and rings stand out on it, and a rim in
+// the figures' usual shade keeps its edge clear of the panel.
 Scene disk(double t)
 {
     const QPointF centre(100.0, 100.0);
+    const QColor platter(0x56, 0x70, 0x8A);
     Scene s;
     s.push_back({circle(centre, 70.0), kMain});
-    s.push_back({ring(centre, 58.0, 56.5), kMid});
-    s.push_back({ring(centre, 30.0, 28.5), kMid});
+    s.push_back({circle(centre, 66.5), platter});
+    s.push_back({ring(centre, 58.0, 56.0), kMid});
+    s.push_back({ring(centre, 30.0, 28.0), kMid});
     const double angle = 360.0 * t;
-    s.push_back({arc(centre, 43.0, angle - 48.0, angle, 7.0), kMid});
-    s.push_back({circle(polar(centre, 43.0, angle), 10.0), kLight});
+    s.push_back({arc(centre, 43.0, angle - 48.0, angle, 7.0), kLight});
+    s.push_back({circle(polar(centre, 43.0, angle), 10.0), kMist});
     s.push_back({circle(centre, 9.0), kMain, true});
     return s;
 }
 
 // A round figure opening and closing a wedge-shaped mouth while a row of small dots moves into it.
+// The dots come in from beyond the right edge, pass the lips while the mouth is wide open, and are
+// swallowed whole as it closes: a dot inside the figure shows only while it fits in the opening,
+// so no sliver of one ever shows between nearly closed lips.
 Scene gaming(double t)
 {
     const QPointF centre(70.0, 100.0);
     const double radius = 60.0;
+    const double dot = 7.0, spacing = 48.0;
+    const double mouth = 44.0 * (0.5 - 0.5 * std::cos(turn(t))); // half the opening, in degrees
+    const QPainterPath body = circle(centre, radius);
+    QPainterPath frame;
+    frame.addRect(QRectF(0.0, 0.0, 198.0, 200.0)); // the right edge of the extent
     Scene s;
-    for (int k = 0; k < 5; ++k) {
-        const double x = 100.0 + 30.0 * k - 30.0 * t;
-        // Dots grow in at the right end and shrink into the mouth; size depends on x only,
-        // so the row loops without a jump.
-        const double r = std::min({7.0, 197.0 - x, 7.0 * (x - 80.0) / 15.0});
-        if (r > 0.2)
-            s.push_back({circle(QPointF(x, 100.0), r), kLight});
+    for (int k = 0; k < 4; ++k) {
+        const double x = 106.0 + spacing * k - spacing * t;
+        const double depth = x - centre.x();
+        QPainterPath piece = circle(QPointF(x, 100.0), dot);
+        if (depth - dot < radius) {
+            if (depth < 40.0)
+                continue; // swallowed
+            if (depth * std::sin(mouth * kPi / 180.0) < dot + 1.0)
+                piece = piece.subtracted(body); // behind the lips
+        }
+        piece = piece.intersected(frame);
+        if (!piece.isEmpty())
+            s.push_back({piece, kLight});
     }
-    const double mouth = 44.0 * (0.5 + 0.5 * std::cos(turn(t)));
     if (mouth < 0.5)
-        s.push_back({circle(centre, radius), kMain});
+        s.push_back({body, kMain});
     else
         s.push_back({wedge(centre, radius, 90.0 + mouth, 450.0 - mouth), kMain});
     s.push_back({circle(QPointF(76.0, 68.0), 7.0), kMain, true});

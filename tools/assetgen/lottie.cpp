@@ -4,6 +4,7 @@
 
 #include <QColor>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -41,14 +42,15 @@ Json handle(double x, double y)
     return Json::object({{"x", numbers({x})}, {"y", numbers({y})}});
 }
 
-// Keyframes in the 5.5 format: each key holds its start value and the easing towards the next.
-Json animated(const std::vector<Key>& keys, Easing easing = Easing::Smooth)
+// Keyframes in the 5.5 format: each key holds its start value and the easing towards the next;
+// `easings` gives one per segment (the last one repeats for any further segments).
+Json animated(const std::vector<Key>& keys, const std::vector<Easing>& easings)
 {
     Json list = Json::array({});
     for (std::size_t i = 0; i < keys.size(); ++i) {
         Json key = Json::object({{"t", keys[i].frame}, {"s", numbers(keys[i].value)}});
         if (i + 1 < keys.size()) {
-            switch (easing) {
+            switch (easings[std::min(i, easings.size() - 1)]) {
             case Easing::Linear:
                 key.add("i", handle(1, 1)).add("o", handle(0, 0));
                 break;
@@ -63,6 +65,11 @@ Json animated(const std::vector<Key>& keys, Easing easing = Easing::Smooth)
         list.push(std::move(key));
     }
     return Json::object({{"a", 1}, {"k", std::move(list)}});
+}
+
+Json animated(const std::vector<Key>& keys, Easing easing = Easing::Smooth)
+{
+    return animated(keys, std::vector<Easing>{easing});
 }
 
 Json colour(const char* hex)
@@ -303,7 +310,7 @@ enum class Piece { Dot, Dash, Square, Triangle };
 struct Confetto {
     double direction; // degrees clockwise from up
     double distance;
-    double arrival;   // frame it comes to rest
+    double arrival;   // frame the burst has spent its speed
     Piece piece;
     const char* colour;
     double fadeFrom, fadeTo;
@@ -324,17 +331,32 @@ std::vector<Json> pieceShapes(const Confetto& c)
     return {};
 }
 
+// The frame the disc pops: it starts growing from a fifth of its size here.
+constexpr double kPop = 30;
+
+// A piece waits, folded to nothing, inside the small disc as it rises; bursts out when the disc
+// pops; and then keeps going until it has faded: it drifts on outwards, falls and spins.
 Json confetto(int layerIndex, int number, const Confetto& c)
 {
-    constexpr double startX = 1099, startY = 1188;
+    constexpr double startX = 1099, startY = 1188; // where the disc starts
+    constexpr double popX = 989, popY = 1114;      // where it is when it pops
     const double a = c.direction * 3.14159265358979323846 / 180.0;
     // Printed with three decimals, so the last bits of sin and cos never show.
-    const double dx = c.distance * std::sin(a), dy = -c.distance * std::cos(a);
+    const double ux = std::sin(a), uy = -std::cos(a);
+    const double burstX = popX + c.distance * ux, burstY = popY + c.distance * uy;
+    // After the burst: another third of the way outwards, and a fall that grows with the time left.
+    const double drift = 0.3 * c.distance, fall = 8.0 * (c.fadeTo - c.arrival);
+    const double spin = number % 2 == 0 ? 1.0 : -1.0;
     Transform t;
     t.opacity = animated({{0, {0}}, {4, {100}}, {c.fadeFrom, {100}}, {c.fadeTo, {0}}}, Easing::Linear);
-    t.position = animated({{10, {startX, startY, 0}}, {c.arrival, {startX + dx, startY + dy, 0}}}, Easing::Out);
-    t.scale = animated({{10, {0, 0, 100}}, {18, {100, 100, 100}}});
-    t.rotation = animated({{10, {0}}, {c.arrival, {number % 2 == 0 ? 160.0 : -140.0}}}, Easing::Out);
+    t.position = animated({{10, {startX, startY, 0}},
+                           {kPop, {popX, popY, 0}},
+                           {c.arrival, {burstX, burstY, 0}},
+                           {c.fadeTo, {burstX + drift * ux, burstY + drift * uy + fall, 0}}},
+                          {Easing::Linear, Easing::Out, Easing::Linear});
+    t.scale = animated({{kPop - 2, {0, 0, 100}}, {kPop + 6, {100, 100, 100}}});
+    t.rotation = animated({{kPop, {0}}, {c.arrival, {spin * 200.0}}, {c.fadeTo, {spin * 420.0}}},
+                          {Easing::Out, Easing::Linear});
     return shapeLayer(layerIndex, "Element " + std::to_string(number), t,
                       {group("Piece", pieceShapes(c))});
 }
@@ -350,17 +372,17 @@ QByteArray complete()
 {
     // Element 11 is the top one.
     const Confetto confetti[] = {
-        {-150, 560, 52, Piece::Dot, "#9AA3C4", 40, 70},      // Element 1
-        {-110, 620, 58, Piece::Dash, "#1DB510", 44, 76},     // Element 2
-        {-70, 600, 48, Piece::Square, "#DE3F3F", 34, 62},    // Element 3
-        {-35, 660, 64, Piece::Dot, "#FAC033", 50, 82},       // Element 4
-        {-5, 640, 56, Piece::Dash, "#47AD7D", 42, 74},       // Element 5
-        {30, 620, 71, Piece::Triangle, "#9AA3C4", 56, 87},   // Element 6
-        {65, 580, 45, Piece::Dot, "#DE3F3F", 32, 60},        // Element 7
-        {100, 640, 60, Piece::Dash, "#FAC033", 46, 80},      // Element 8
-        {135, 560, 42, Piece::Square, "#1DB510", 33, 58},    // Element 9
-        {170, 520, 66, Piece::Dot, "#47AD7D", 52, 84},       // Element 10
-        {210, 600, 50, Piece::Triangle, "#DE3F3F", 38, 68},  // Element 11
+        {-150, 560, 52, Piece::Dot, "#9AA3C4", 46, 74},      // Element 1
+        {-110, 620, 58, Piece::Dash, "#1DB510", 50, 80},     // Element 2
+        {-70, 600, 48, Piece::Square, "#DE3F3F", 42, 70},    // Element 3
+        {-35, 660, 64, Piece::Dot, "#FAC033", 56, 84},       // Element 4
+        {-5, 640, 56, Piece::Dash, "#47AD7D", 48, 78},       // Element 5
+        {30, 620, 71, Piece::Triangle, "#9AA3C4", 60, 87},   // Element 6
+        {65, 580, 45, Piece::Dot, "#DE3F3F", 38, 68},        // Element 7
+        {100, 640, 60, Piece::Dash, "#FAC033", 52, 82},      // Element 8
+        {135, 560, 42, Piece::Square, "#1DB510", 32, 64},    // Element 9
+        {170, 520, 66, Piece::Dot, "#47AD7D", 56, 86},       // Element 10
+        {210, 600, 50, Piece::Triangle, "#DE3F3F", 44, 72},  // Element 11
     };
     std::vector<Json> layers{tick(), glowMask(), glow(), disc(), halo()};
     for (int number = 11; number >= 1; --number)

@@ -35,88 +35,101 @@ QPainterPath polygon(std::initializer_list<QPointF> points)
 }
 
 // --- Sidebar pictograms, drawn on a 64-unit square -----------------------------------------------
+// One style for the five: outlines of one weight with round ends, small solid details.
+
+constexpr double kLine = 5.0;
+
+Shape outline(const QPainterPath& path)
+{
+    return {stroke(path, kLine), kWhite};
+}
 
 Scene magnifier()
 {
-    const QPointF c(26, 26);
-    return {{ring(c, 18, 12.5), kWhite}, {line(polar(c, 17, 135), polar(c, 38, 135), 7.5), kWhite}};
+    const QPointF c(27, 27);
+    QPainterPath lens;
+    lens.addEllipse(c, 16, 16);
+    return {outline(lens), {line(polar(c, 16 + kLine / 2, 135), polar(c, 38, 135), kLine + 1.5), kWhite}};
 }
 
 Scene memoryModule()
 {
-    Scene s{{roundedRect(QRectF(5, 17, 54, 25), 3), kWhite}};
-    for (double x : {10.0, 21.0, 35.0, 46.0})
-        s.push_back({rect(x, 22, 8, 12), kWhite, true});
-    s.push_back({rect(30.5, 37, 3, 5), kWhite, true}); // the key notch
-    for (double x = 8.0; x < 56.0; x += 4.0) {
-        if (x > 28.0 && x < 34.0)
-            continue;
-        s.push_back({rect(x, 44, 2.5, 6), kWhite});
-    }
+    Scene s{outline(roundedRect(QRectF(7, 17, 50, 23), 3))};
+    for (double x : {15.0, 27.5, 40.0})
+        s.push_back({roundedRect(QRectF(x, 23.5, 9, 10), 1.5), kWhite});
+    for (double x : {14.0, 22.0, 42.0, 50.0})
+        s.push_back({line(QPointF(x, 43), QPointF(x, 49), kLine), kWhite});
     return s;
 }
 
 Scene databaseWithShield()
 {
-    const QPointF top(25, 14);
-    QPainterPath body = rect(7, 14, 36, 30);
-    body.addEllipse(top, 18, 6.5);
-    body.addEllipse(QPointF(25, 44), 18, 6.5);
-    body.setFillRule(Qt::WindingFill);
-    Scene s{{body, kWhite}};
-    // Gaps that split the cylinder into three discs, and the rim of the top one.
-    const auto lowerRim = [](double y) {
-        QPainterPath p;
-        const QRectF box(7, y - 6.5, 36, 13);
-        p.arcMoveTo(box, 180);
-        p.arcTo(box, 180, 180);
-        return stroke(p, 2.4, Qt::FlatCap);
-    };
-    s.push_back({lowerRim(16.5), kWhite, true});
-    s.push_back({lowerRim(26.5), kWhite, true});
-    s.push_back({lowerRim(36.5), kWhite, true});
+    // A cylinder of three discs: the top ellipse whole, the sides, and the lower rims.
+    const double cx = 24, rx = 16, ry = 5.5, top = 14, bottom = 46;
+    QPainterPath drum;
+    drum.addEllipse(QPointF(cx, top), rx, ry);
+    drum.moveTo(cx - rx, top);
+    drum.lineTo(cx - rx, bottom);
+    drum.moveTo(cx + rx, top);
+    drum.lineTo(cx + rx, bottom);
+    for (double y : {top + 11.0, top + 22.0, bottom}) {
+        const QRectF box(cx - rx, y - ry, 2 * rx, 2 * ry);
+        drum.arcMoveTo(box, 180);
+        drum.arcTo(box, 180, 180);
+    }
+    Scene s{outline(drum)};
     // The shield over the lower right, with a clear margin round it.
     QPainterPath shield;
-    shield.moveTo(47, 28);
-    shield.lineTo(58, 32);
-    shield.lineTo(58, 40);
-    shield.cubicTo(58, 47, 53, 52, 47, 55);
-    shield.cubicTo(41, 52, 36, 47, 36, 40);
-    shield.lineTo(36, 32);
+    shield.moveTo(47, 31);
+    shield.lineTo(57, 35);
+    shield.lineTo(57, 42);
+    shield.cubicTo(57, 49, 53, 54, 47, 57);
+    shield.cubicTo(41, 54, 37, 49, 37, 42);
+    shield.lineTo(37, 35);
     shield.closeSubpath();
-    s.push_back({stroke(shield, 6), kWhite, true});
+    s.push_back({stroke(shield, kLine + 8), kWhite, true});
     s.push_back({shield, kWhite});
-    QPainterPath check(QPointF(41.5, 41));
-    check.lineTo(45.5, 45);
-    check.lineTo(52.5, 36.5);
-    s.push_back({stroke(check, 2.6), kWhite, true});
+    QPainterPath check(QPointF(42.5, 43.5));
+    check.lineTo(46, 47);
+    check.lineTo(52, 39.5);
+    s.push_back({stroke(check, 2.8), kWhite, true});
     return s;
 }
 
+// An opened hard disk: the case, the platter with its spindle, and the head's arm.
 Scene hardDisk()
 {
-    Scene s{{roundedRect(QRectF(5, 21, 54, 24), 5), kWhite}};
-    s.push_back({roundedRect(QRectF(8.5, 24.5, 47, 17), 2.5), kWhite, true});
-    s.push_back({roundedRect(QRectF(11, 27, 42, 12), 1), kWhite});
-    s.push_back({circle(QPointF(47.5, 33), 2.6), kWhite, true});
-    s.push_back({rect(16, 32, 20, 2.2), kWhite, true});
+    Scene s{outline(roundedRect(QRectF(13, 5, 38, 54), 5))};
+    QPainterPath platter;
+    platter.addEllipse(QPointF(32, 26), 12, 12);
+    s.push_back(outline(platter));
+    s.push_back({circle(QPointF(32, 26), 3.2), kWhite});
+    QPainterPath arm(QPointF(43, 50));
+    arm.lineTo(35, 34);
+    s.push_back({stroke(arm, kLine - 1), kWhite});
+    s.push_back({circle(QPointF(43, 50), 3.8), kWhite});
+    s.push_back({circle(QPointF(21, 51), 2.2), kWhite});
     return s;
 }
 
 Scene controller()
 {
     QPainterPath body;
-    body.addRoundedRect(QRectF(7, 19, 50, 24), 12, 12);
-    body.addEllipse(QPointF(17, 41), 9.5, 9.5);
-    body.addEllipse(QPointF(47, 41), 9.5, 9.5);
-    body.setFillRule(Qt::WindingFill);
-    Scene s{{body, kWhite}};
-    s.push_back({rect(14.5, 29.2, 10, 3.6), kWhite, true});
-    s.push_back({rect(17.7, 26, 3.6, 10), kWhite, true});
-    s.push_back({circle(QPointF(43.5, 27.5), 2.6), kWhite, true});
-    s.push_back({circle(QPointF(49.5, 33.5), 2.6), kWhite, true});
-    s.push_back({circle(QPointF(43.5, 33.5), 2.0), kWhite, true});
-    s.push_back({circle(QPointF(49.5, 27.5), 2.0), kWhite, true});
+    body.moveTo(19, 18);
+    body.lineTo(45, 18);
+    body.cubicTo(54, 18, 58, 26, 59, 36);
+    body.cubicTo(60, 45, 57, 50, 52, 50);
+    body.cubicTo(47, 50, 45, 44, 41, 42);
+    body.lineTo(23, 42);
+    body.cubicTo(19, 44, 17, 50, 12, 50);
+    body.cubicTo(7, 50, 4, 45, 5, 36);
+    body.cubicTo(6, 26, 10, 18, 19, 18);
+    body.closeSubpath();
+    Scene s{outline(body)};
+    s.push_back({line(QPointF(13.5, 30), QPointF(23.5, 30), 3.6, Qt::FlatCap), kWhite});
+    s.push_back({line(QPointF(18.5, 25), QPointF(18.5, 35), 3.6, Qt::FlatCap), kWhite});
+    s.push_back({circle(QPointF(43.5, 27.5), 2.6), kWhite});
+    s.push_back({circle(QPointF(49.5, 33.5), 2.6), kWhite});
     return s;
 }
 
@@ -142,6 +155,30 @@ Scene emblem()
     const QColor red(0xFF, 0x00, 0x00);
     s.push_back({ring(c, 15.5, 12.3), red});
     s.push_back({line(polar(c, 13, -45), polar(c, 13, 135), 3.2, Qt::FlatCap), red});
+    return s;
+}
+
+// The emblem for 16 to 24 pixels, where every line is a pixel or two: the broom is drawn larger
+// and bolder, with a dark edge so its straw holds against light and dark ground alike; the ring and
+// the bar across it are thinner, so they cover less of it.
+Scene smallEmblem()
+{
+    QTransform lean;
+    lean.translate(16, 16);
+    lean.rotate(45);
+    lean.scale(0.95, 0.95);
+    const QColor handle(0x9A, 0x68, 0x40), edge(0x5A, 0x3A, 0x22), straw(0xF2, 0xC4, 0x6D);
+    const QPainterPath fan = polygon({{-4.5, 2.5}, {4.5, 2.5}, {8.5, 12.5}, {-8.5, 12.5}});
+    Scene s;
+    s.push_back({lean.map(line(QPointF(0, -13), QPointF(0, 3), 4.4)), edge});
+    s.push_back({lean.map(line(QPointF(0, -13), QPointF(0, 3), 2.6)), handle});
+    s.push_back({lean.map(stroke(fan, 2.2, Qt::FlatCap, Qt::MiterJoin).united(fan)), edge});
+    s.push_back({lean.map(fan), straw});
+    s.push_back({lean.map(line(QPointF(0, 6), QPointF(0, 12), 1.3)), edge});
+    const QPointF c(16, 16);
+    const QColor red(0xFF, 0x00, 0x00);
+    s.push_back({ring(c, 15.6, 13.0), red});
+    s.push_back({line(polar(c, 13.5, -45), polar(c, 13.5, 135), 2.3, Qt::FlatCap), red});
     return s;
 }
 
@@ -186,12 +223,13 @@ void restoreSymbol(Scene& s, QColor ink)
     s.push_back({frame(7, 9, 8), ink});
 }
 
+// A blue ring round a white "i", in about the weight of the thin symbols beside it.
 Scene about()
 {
     const QColor blue(0x2F, 0x86, 0xD6);
-    return {{circle(QPointF(12, 12), 10), blue},
-            {circle(QPointF(12, 7.3), 1.5), kWhite},
-            {roundedRect(QRectF(10.8, 10, 2.4, 8), 0.6), kWhite}};
+    return {{ring(QPointF(12, 12), 8.9, 7.2), blue},
+            {circle(QPointF(12, 7.9), 1.15), kWhite},
+            {rect(11, 10.5, 2, 6), kWhite}};
 }
 
 struct Design {
@@ -237,7 +275,9 @@ QImage draw(const QString& name, int pixels)
     const auto found = designs().find(name);
     if (found == designs().end())
         throw std::invalid_argument("no picture named " + name.toStdString());
-    const Design& design = found->second;
+    // The emblem has a drawing of its own for the smallest sizes.
+    static const Design smallEmblemDesign{32, 32, smallEmblem};
+    const Design& design = name == "emblem" && pixels <= 24 ? smallEmblemDesign : found->second;
     const double scale = static_cast<double>(pixels) / design.units;
     const QTransform toPixels = QTransform::fromScale(scale, scale);
     Canvas canvas(QSize(pixels, pixels), 8);

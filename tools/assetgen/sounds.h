@@ -1,5 +1,5 @@
 #pragma once
-// The three sounds: soft synthesised chimes, written as 16-bit mono PCM WAV files.
+// The three sounds: one mallet-and-bar voice in a small room, written as 16-bit mono PCM WAV files.
 #include <QByteArray>
 #include <QString>
 

@@ -11,6 +11,7 @@
 
 #include <rlottie.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -90,9 +91,12 @@ int main(int argc, char** argv)
     }
     if (auto complete = loadLottie(in.filePath("media/complete.json"))) {
         std::vector<QImage> tiles;
-        for (int frame : {0, 5, 10, 20, 30, 40, 50, 60, 70, 80, 95, 105, 115, 125, 140, 179})
+        // Every fourth frame through the pop and the confetti's flight, then the glow and the rest.
+        for (int frame = 0; frame <= 92; frame += 4)
             tiles.push_back(renderLottie(*complete, frame, 256));
-        sheet(tiles, 8, kPanel).save(out.filePath("complete.png"));
+        for (int frame : {100, 110, 118, 126, 140, 179})
+            tiles.push_back(renderLottie(*complete, frame, 256));
+        sheet(tiles, 10, kPanel).save(out.filePath("complete.png"));
     }
 
     std::vector<QImage> sidebar, sidebar2x, title, title2x;
@@ -120,7 +124,11 @@ int main(int argc, char** argv)
         QImage tile(256, 256, QImage::Format_ARGB32);
         tile.fill(Qt::transparent);
         QPainter p(&tile);
-        p.drawImage(0, 0, image);
+        // Small images enlarged pixel for pixel (as a whole multiple), with the true size beside.
+        const int times = std::max(1, 192 / std::max(1, image.width()));
+        p.drawImage(0, 0, image.scaled(image.size() * times, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        if (times > 1)
+            p.drawImage(256 - image.width() - 4, 256 - image.height() - 4, image);
         images.push_back(tile);
     }
     sheet(images, 7, QColor(0xE0, 0xE0, 0xE0)).save(out.filePath("icon.png"));
