@@ -153,6 +153,7 @@ void TAppForm::createContentPanel()
     Label5->setText(QStringLiteral("Examining..."));
     Label6 = label(Rectangle1, "Label6", 26, kYellow, Qt::AlignHCenter);
     Label6->setWidth(356);
+    Label6->setBalancedLines(true);
     Glyph4 = make<TGlyph>(Rectangle1, "Glyph4");
     Glyph4->setSize(256, 256);
     Glyph4->setImages(&ImageList256);

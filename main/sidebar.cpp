@@ -117,10 +117,11 @@ void TAppForm::RegistryAcildi() { openSection(section(SectionId::Registry)); }
 void TAppForm::DrivesAcildi() { openSection(section(SectionId::Drives)); }
 void TAppForm::GamingAcildi() { openSection(section(SectionId::Gaming)); }
 
-// A missing file is not played: whatever played before goes on, or stays frozen.
+// A missing file is not played: whatever played before goes on, or stays frozen. Anything but a
+// regular file (a FIFO, a device, a folder) counts as missing; a link counts as its target.
 void TAppForm::GifAc(const QString& dosyaadi)
 {
-    if (!QFileInfo::exists(dosyaadi))
+    if (!QFileInfo(dosyaadi).isFile())
         return;
     GifPlayer->LoadFromFile(dosyaadi);
     GifPlayer->Play();

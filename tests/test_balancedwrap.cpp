@@ -5,7 +5,11 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
 #include <QTextLayout>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +77,50 @@ TEST(BalancedWrap, OneLineAndEmptyTextsKeepTheFullWidth)
     const QFontMetricsF metrics(verdictFont());
     for (const char* text : {"We found 27 issues!", "No drive issues found", "", "Unbreakablewordlongerthantheline"})
         EXPECT_EQ(toolkit::balancedWrapWidth(QString::fromLatin1(text), metrics, 356), 356) << text;
+}
+
+// A label with balanced lines keeps the height plain wrapping gives it, and sets its lines in the
+// balanced width, aligned as the label is, where plain wrapping would leave "fixed" alone.
+TEST(BalancedWrap, ALabelSetsItsLinesInTheBalancedWidth)
+{
+    if (!QFontDatabase::families().contains("Open Sans"))
+        GTEST_SKIP() << "the fallback face Open Sans is not installed";
+    const QString text = QStringLiteral("All registry issues have been fixed");
+    toolkit::TControl root(nullptr, "root");
+    root.setSize(400, 200);
+    auto* plain = new toolkit::TLabel(&root, "plain");
+    auto* balanced = new toolkit::TLabel(&root, "balanced");
+    for (toolkit::TLabel* label : {plain, balanced}) {
+        label->setFontSize(26);
+        label->setHorzAlign(Qt::AlignHCenter);
+        label->setBounds(22, 20, 356, 10);
+        label->setText(text);
+    }
+    balanced->setBalancedLines(true);
+    root.performLayout();
+    EXPECT_EQ(balanced->Height(), plain->Height());
+    ASSERT_EQ(lines(text, balanced->font(), 356).size(), 2);
+    plain->setVisible(false);
+
+    const auto canvas = [](const std::function<void(QPainter&)>& draw) {
+        QImage image(400, 200, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        draw(painter);
+        return image;
+    };
+    const qreal width = toolkit::balancedWrapWidth(text, QFontMetricsF(balanced->font()), 356);
+    ASSERT_LT(width, 356);
+    const QImage drawn = canvas([&](QPainter& p) { root.paintTree(p); });
+    const QImage byQt = canvas([&](QPainter& p) {
+        p.setFont(balanced->font());
+        p.setPen(QColor::fromRgba(balanced->FontColor()));
+        p.drawText(QRectF(22 + (356 - width) / 2, 20, width, balanced->Height()),
+                   Qt::TextWordWrap | Qt::AlignVCenter | Qt::AlignHCenter, text);
+    });
+    EXPECT_TRUE(drawn == byQt);
 }
 
 } // namespace

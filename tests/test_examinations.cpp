@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QMap>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 using fixtures::FormFixture;
@@ -224,6 +226,25 @@ TEST_F(Examinations, AMissingGifLeavesThePreviousOnePlayingOrFrozen)
     clock.advance(1000);
     EXPECT_FALSE(f.GifPlayer->isPlaying());
     EXPECT_TRUE(f.Image1->Visible());
+    EXPECT_EQ(f.Image1->Bitmap(), frozen);
+}
+
+// Anything but a regular file in place of a GIF counts as missing: a FIFO is neither waited on
+// nor lets the frozen GIF start again.
+TEST_F(Examinations, AFifoInPlaceOfAGifCountsAsMissing)
+{
+    auto& f = create();
+    finishFirstStatus();
+    open(Section::RAM);
+    clock.advance(3000);
+    const QImage frozen = f.Image1->Bitmap();
+    const QString status = f.TempPath() + "STATUS.gif";
+    ASSERT_TRUE(QFile::remove(status));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(status).constData(), 0600), 0);
+    open(Section::Status);
+    clock.advance(1000);
+    EXPECT_TRUE(f.GifPlayer->fileName().endsWith("/DOUBLE.gif"));
+    EXPECT_FALSE(f.GifPlayer->isPlaying());
     EXPECT_EQ(f.Image1->Bitmap(), frozen);
 }
 

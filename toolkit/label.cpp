@@ -1,5 +1,6 @@
 #include "toolkit/label.h"
 
+#include "toolkit/balancedwrap.h"
 #include "toolkit/paintclip.h"
 
 #include <QFontDatabase>
@@ -99,6 +100,7 @@ void TLabel::setText(const QString& text)
         return;
     m_text = text;
     m_shownText = text;
+    m_lineWidth = 0;
     m_picture.clear();
     const bool free = Align() == TAlignLayout::None || Align() == TAlignLayout::Center;
     if (m_autoSize && free && text.isEmpty())
@@ -138,12 +140,23 @@ void TLabel::setAutoSize(bool autoSize)
     fitToText();
 }
 
+void TLabel::setBalancedLines(bool balanced)
+{
+    m_balanced = balanced;
+    m_lineWidth = 0;
+    m_picture.clear();
+    fitToText();
+    Repaint();
+}
+
 void TLabel::sizeChanged()
 {
     m_picture.clear();
     // Taking the height of the text changes the size without a refit.
-    if (!m_measuring)
+    if (!m_measuring) {
+        m_lineWidth = 0;
         fitToText();
+    }
 }
 
 void TLabel::becameShown()
@@ -240,6 +253,7 @@ void TLabel::fitSize()
         const QRectF box = metrics.boundingRect(QRectF(0, 0, Width(), 1e6),
                                                 Qt::TextWordWrap | m_horzAlign, m_text);
         height = static_cast<float>(std::ceil(std::max(box.height(), metrics.height())));
+        m_lineWidth = m_balanced ? balancedWrapWidth(m_text, metrics, Width()) : 0;
     } else {
         // Lines past the window's bottom edge could not be seen: the label ends with the
         // first line that reaches it, and draws the lines up to there.
@@ -274,14 +288,27 @@ void TLabel::drawText(QPainter& painter) const
 {
     painter.setFont(font());
     painter.setPen(QColor::fromRgba(m_color));
-    painter.drawText(localRect(), textFlags(), m_shownText);
+    painter.drawText(textBox(), textFlags(), m_shownText);
+}
+
+QRectF TLabel::textBox() const
+{
+    QRectF box = localRect();
+    const qreal spare = box.width() - m_lineWidth;
+    if (m_lineWidth <= 0 || spare <= 0)
+        return box;
+    if (m_horzAlign & Qt::AlignHCenter)
+        return box.adjusted(spare / 2, 0, -spare / 2, 0);
+    if (m_horzAlign & Qt::AlignRight)
+        return box.adjusted(spare, 0, 0, 0);
+    return box.adjusted(0, 0, -spare, 0);
 }
 
 QRectF TLabel::pictureBox() const
 {
     // Glyphs may pass the label's box (overhangs, a word longer than the width), and
     // antialiasing touches a pixel more on each side.
-    const QRectF text = QFontMetricsF(font()).boundingRect(localRect(), textFlags(), m_shownText);
+    const QRectF text = QFontMetricsF(font()).boundingRect(textBox(), textFlags(), m_shownText);
     return localRect().united(text).adjusted(-1, -1, 1, 1);
 }
 

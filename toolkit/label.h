@@ -32,6 +32,11 @@ public:
     void setHorzAlign(Qt::Alignment align);
     bool AutoSize() const { return m_autoSize; }
     void setAutoSize(bool autoSize);
+    // Wrapped lines of about equal length: a text one word too long for its line sets that word
+    // with some of the words before it, not alone on a line of its own. The lines and so the
+    // label's height stay as they are. Meant for a short line of display text: measuring it
+    // costs a dozen layouts of the text.
+    void setBalancedLines(bool balanced);
     QFont font() const;
     // Loads the font at the label's size; on screen, it also
     // draws the text once off screen so that Qt caches its glyphs. The label's first drawing
@@ -60,6 +65,8 @@ private:
     };
     ShownLines linesWithin(qreal limit) const;
     int textFlags() const;
+    // Where the text is set: the label's box, narrowed to the balanced lines' width.
+    QRectF textBox() const;
     // Draws the text with the painter's settings as they stand.
     void drawText(QPainter& painter) const;
     // The box the text's picture covers: the label's, and glyphs passing it.
@@ -75,6 +82,9 @@ private:
     float m_fontSize = 12;
     Qt::Alignment m_horzAlign = Qt::AlignLeft;
     bool m_autoSize = true;
+    bool m_balanced = false;
+    // The balanced lines' width, worked out with the height; 0 sets the text in the full width.
+    qreal m_lineWidth = 0;
     bool m_measuring = false;
     mutable std::optional<QFont> m_font;
     mutable QString m_glyphsDrawnFor;

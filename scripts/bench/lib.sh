@@ -4,15 +4,10 @@ cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 BUILD=${TIDYGLOW_BENCH_BUILD:-build/test}
 
 bench_build() { # targets...
-  if [ ! -f "$BUILD/CMakeCache.txt" ]; then
-    local rlottie
-    rlottie=$(scripts/libs.sh --built rlottie linux)
-    # As the test command configures it: line tables only, which is what profiles read.
-    cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIDYGLOW_TESTS=ON \
-      "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
-      -Drlottie_DIR="$rlottie/lib/cmake/rlottie" >/dev/null
-  fi
-  cmake --build "$BUILD" -j 2 --target "$@" >/dev/null
+  source scripts/build.sh
+  # As the test command configures it: line tables only, which is what profiles read.
+  [ -f "$BUILD/CMakeCache.txt" ] || configure tests "$BUILD"
+  build "$BUILD" --target "$@" >/dev/null
 }
 
 # A display for the window: the one given, else the test command's Xvfb with its window manager
