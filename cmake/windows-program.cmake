@@ -20,6 +20,8 @@ if(TIDYGLOW_WINE_TESTS)
             ${CMAKE_BINARY_DIR}/wine-installer)
   set_tests_properties(windows.real_window windows.installer PROPERTIES
     LABELS wine TIMEOUT 300 RUN_SERIAL ON)
+  # Twelve exports of the registry under Wine take a while on a busy machine.
+  set_tests_properties(windows.installer PROPERTIES TIMEOUT 600)
   # The program's file as the system reads it: kind, version block, manifest, icon group.
   include(${PROJECT_SOURCE_DIR}/tests/win32/programchecks.cmake)
   tidyglow_program_file_checks(tidyglow)
