@@ -40,7 +40,9 @@ snapshot() {
 # exports them: one line per key and per value, the value's line led by its key. Left out is what
 # Wine itself rewrites as programs start their display, input, network or services: the hardware
 # tree, the devices (display adapters with their driver date, the X server's mouse and keyboard
-# as they come and go), the services' counter and the network cards. A view that cannot be read (a pure 32-bit prefix) says so, before and after alike.
+# as they come and go), the services' counter, the network cards, and the system parameters Wine
+# keeps for the session (the mouse's, once a program has asked). A view that cannot be read (a
+# pure 32-bit prefix) says so, before and after alike.
 registry() {
   local root view file=$work/export.reg windows
   windows=$("$wine_run" winepath -w "$file" | tr -d '\r' | tail -n 1)
@@ -48,7 +50,7 @@ registry() {
     for view in 64 32; do
       if "$wine_run" reg export "$root" "$windows" /y /reg:$view >/dev/null 2>&1; then
         iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r' | awk -v view="$root $view" '
-          /^\[/ { key = $0; skip = key ~ /^\[HKEY_LOCAL_MACHINE\\(Hardware|System\\CurrentControlSet\\(Control\\(Class\\\{4D36E968-E325-11CE-BFC1-08002BE10318\}|DeviceClasses|Video|ServiceCurrent)|Enum)|Software\\(Wow6432Node\\)?Microsoft\\Windows NT\\CurrentVersion\\NetworkCards)(\\|\])/ }
+          /^\[/ { key = $0; skip = key ~ /^\[HKEY_LOCAL_MACHINE\\(Hardware|System\\CurrentControlSet\\(Control\\(Class\\\{4D36E968-E325-11CE-BFC1-08002BE10318\}|DeviceClasses|Video|ServiceCurrent)|Enum)|Software\\(Wow6432Node\\)?Microsoft\\Windows NT\\CurrentVersion\\NetworkCards)(\\|\])|^\[HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters(\\|\])/ }
           skip || /^$/ { next }
           /^\[/ { print view ": " key; next }
           { print view ": " key " " $0 }'
