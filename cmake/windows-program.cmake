@@ -27,6 +27,13 @@ if(TIDYGLOW_WINE_TESTS)
   tidyglow_program_file_checks(tidyglow)
 endif()
 
+# The verdict-timing benchmark as a Windows console program (scripts/bench/verdict-timing.sh wine).
+add_executable(bench_verdicttiming EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/bench/verdicttiming.cpp
+  $<TARGET_OBJECTS:tidyglow_versionblock>)
+target_link_libraries(bench_verdicttiming PRIVATE tidyglow_main)
+include(${PROJECT_SOURCE_DIR}/app/win32/resources.cmake)
+tidyglow_windows_media(bench_verdicttiming)
+
 # A release program without its symbols (half the size: Qt's static libraries carry debug
 # sections).
 target_link_options(tidyglow PRIVATE $<$<CONFIG:Release>:-s>)

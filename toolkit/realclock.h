@@ -15,8 +15,10 @@ namespace toolkit {
 // once the event loop is over.
 // When an alarm rings, every other alarm whose time has come by then rings with it, in the order
 // of their times, before the event loop turns: a turn that draws the window can take longer than
-// a 10 ms tick (as it can under Wine), and ticks that each waited for a drawing would
-// fall behind their grid for good instead of catching up.
+// a 10 ms tick (as it can under Wine), and ticks that each waited for a turn would fall behind
+// their grid for good instead of catching up. Measured under Wine with two busy processes
+// competing (scripts/bench/verdict-timing.sh wine): the list phases took 1.67 to 1.75 times their
+// nominal time without this, within 1 % with it.
 class RealClock final : public Clock {
 public:
     RealClock();

@@ -10,12 +10,14 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <vector>
+#ifndef Q_OS_WIN
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace {
 
@@ -57,9 +59,11 @@ double timeToVerdict(tidyglow::TAppForm& form, const Section& section)
     return ms;
 }
 
+// Under Wine (the Windows program) the benchmark runs idle only.
 std::vector<pid_t> startLoad(int processes)
 {
     std::vector<pid_t> children;
+#ifndef Q_OS_WIN
     for (int i = 0; i < processes; ++i) {
         const pid_t child = fork();
         if (child == 0) {
@@ -70,6 +74,9 @@ std::vector<pid_t> startLoad(int processes)
         if (child > 0)
             children.push_back(child);
     }
+#else
+    (void)processes;
+#endif
     return children;
 }
 
@@ -106,9 +113,11 @@ int main(int argc, char** argv)
                     static_cast<long long>(s.nominalMs), ms, ms / static_cast<double>(s.nominalMs));
         std::fflush(stdout);
     }
+#ifndef Q_OS_WIN
     for (pid_t child : load) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
     }
+#endif
     return 0;
 }
