@@ -12,6 +12,7 @@
 
 #ifdef Q_OS_WIN
 // On Windows the media are named RT_RCDATA resources of the program file (win32/media.rc).
+#include "assets/win32/mainicon.h"
 #include "assets/win32/rcdata.h"
 #endif
 
@@ -233,6 +234,11 @@ QImage picture(const QString& name, qreal devicePixelRatio)
 
 QIcon programIcon()
 {
+#ifdef Q_OS_WIN
+    // The program file's own icon group, which Windows shows for the program everywhere else.
+    if (QIcon icon = win32::mainIcon(); !icon.isNull())
+        return icon;
+#endif
     ensureResources();
     QIcon icon;
     for (int size : {16, 22, 24, 32, 48, 64, 128})

@@ -80,6 +80,7 @@ QImage picture(const QString& name, qreal devicePixelRatio = 1.0);
 // managers and switchers draw window icons at 128 pixels or less (and desktops that show more
 // take the installed theme icon); the 256-pixel one would hold 72 % of the pixels, and decoding
 // it and handing it to the window manager took two thirds of the icon's 7 ms.
+// On Windows: the sizes of the program file's own icon group "MAINICON" instead.
 QIcon programIcon();
 
 } // namespace assets

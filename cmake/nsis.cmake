@@ -15,7 +15,7 @@ set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Tidyglow")
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(CPACK_SYSTEM_NAME win64)
   # A 64-bit installer: it then runs wherever the 64-bit program does, 64-bit-only Wine included.
-  set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+  set(target "Target amd64-unicode")
   # It reads the system's program folder in its own, 64-bit view: $PROGRAMFILES is C:\Program
   # Files. ($PROGRAMFILES64 is not: CPack's script sets the target after the first use of it,
   # and makensis then keeps the 32-bit installer's meaning, Program Files (x86) wherever
@@ -24,9 +24,17 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
 else()
   set(CPACK_SYSTEM_NAME win32)
   set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES")
-  set(CPACK_NSIS_DEFINES "Unicode true")
+  set(target "Unicode true")
 endif()
 set(CPACK_PACKAGE_FILE_NAME "tidyglow-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")
+# Then what CPack's script leaves out: the refusal of Windows before 10, and an uninstaller that
+# also removes the maker's key once it is empty. (CPack mangles double quotes in this variable;
+# NSIS takes single ones as well.)
+string(JOIN "\n" CPACK_NSIS_DEFINES
+  "${target}"
+  "!define TIDYGLOW_NAME '${CPACK_PACKAGE_NAME}'"
+  "!define TIDYGLOW_VENDOR '${CPACK_PACKAGE_VENDOR}'"
+  "!include '${CMAKE_CURRENT_LIST_DIR}/nsis-installer.nsh'")
 
 # The Start-menu entry "Tidyglow" for tidyglow.exe, which lies directly in the install folder.
 set(CPACK_PACKAGE_EXECUTABLES "tidyglow;Tidyglow")

@@ -20,7 +20,19 @@ if(TIDYGLOW_WINE_TESTS)
             ${CMAKE_BINARY_DIR}/wine-installer)
   set_tests_properties(windows.real_window windows.installer PROPERTIES
     LABELS wine TIMEOUT 300 RUN_SERIAL ON)
+  # Twelve exports of the registry under Wine take a while on a busy machine.
+  set_tests_properties(windows.installer PROPERTIES TIMEOUT 600)
+  # The program's file as the system reads it: kind, version block, manifest, icon group.
+  include(${PROJECT_SOURCE_DIR}/tests/win32/programchecks.cmake)
+  tidyglow_program_file_checks(tidyglow)
 endif()
+
+# The verdict-timing benchmark as a Windows console program (scripts/bench/verdict-timing.sh wine).
+add_executable(bench_verdicttiming EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/bench/verdicttiming.cpp
+  $<TARGET_OBJECTS:tidyglow_versionblock>)
+target_link_libraries(bench_verdicttiming PRIVATE tidyglow_main)
+include(${PROJECT_SOURCE_DIR}/app/win32/resources.cmake)
+tidyglow_windows_media(bench_verdicttiming)
 
 # A release program without its symbols (half the size: Qt's static libraries carry debug
 # sections).

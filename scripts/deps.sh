@@ -17,7 +17,7 @@ package=(desktop-file-utils appstream lintian dpkg-dev file man-db weston qt6-wa
 # The newcomer stage: a brand-new Debian root.
 newcomer=(debootstrap)
 windows=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64 wine64)
-windows_program=(dpkg-dev xz-utils libstb-dev rapidjson-dev nsis qt6-base-dev qt6-base-dev-tools fonts-open-sans)
+windows_program=(dpkg-dev file xz-utils libstb-dev rapidjson-dev nsis qt6-base-dev qt6-base-dev-tools fonts-open-sans)
 
 wanted=()
 for group in "$@"; do

@@ -157,6 +157,36 @@ TEST(RealClock, AlarmsRingOncePerArmingAndMayGoAwayAtAnyTime)
     EXPECT_FALSE(rearmed.isActive());
 }
 
+// A handler that takes long (as drawing under Wine can) leaves other alarms overdue: they ring
+// right after it, earliest first, before anything the event loop has queued meanwhile, so that a
+// 10 ms timer catches up on its grid instead of losing a turn of the event loop per tick.
+TEST(RealClock, AlarmsOverdueAfterALongHandlerRingBeforeTheEventLoopTurns)
+{
+    RealClock clock;
+    std::vector<std::string> rang;
+    ClockTimer later(clock, [&] { rang.push_back("later"); });
+    ClockTimer sooner(clock, [&] { rang.push_back("sooner"); });
+    ClockTimer future(clock, [&] { rang.push_back("future"); });
+    QObject receiver;
+    ClockTimer slow(clock, [&] {
+        rang.push_back("slow");
+        QMetaObject::invokeMethod(&receiver, [&] { rang.push_back("queued"); }, Qt::QueuedConnection);
+        // Busy until both short alarms are overdue.
+        const std::int64_t end = clock.now() + 3;
+        while (clock.now() < end) {
+        }
+    });
+    const std::int64_t start = clock.now();
+    slow.startAt(start);
+    later.startAt(start + 2);
+    sooner.startAt(start + 1);
+    future.startAt(start + 60000);
+    for (int i = 0; i < 1000 && rang.size() < 4; ++i)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(rang, (std::vector<std::string>{"slow", "sooner", "later", "queued"}));
+    EXPECT_TRUE(future.isActive());
+}
+
 TEST(Docking, StacksTopThenSidesThenFillWithMargins)
 {
     TControl root(nullptr, "root");

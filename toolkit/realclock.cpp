@@ -24,10 +24,11 @@ void RealClock::arm(ClockTimer* timer, std::int64_t due)
     const int id = m_alarms.startTimer(static_cast<int>(delay), Qt::PreciseTimer);
     const auto it = find(timer);
     if (it == m_armed.end()) {
-        m_armed.push_back({timer, id});
+        m_armed.push_back({timer, id, due});
     } else {
         m_alarms.killTimer(it->id);
         it->id = id;
+        it->due = due;
     }
 }
 
@@ -40,19 +41,42 @@ void RealClock::disarm(ClockTimer* timer)
     m_armed.erase(it);
 }
 
+void RealClock::ring(std::vector<Armed>::iterator armed)
+{
+    // The event loop's timers repeat: each alarm rings once. The alarm is forgotten before its
+    // handler runs, which may arm it again or make it go away.
+    m_alarms.killTimer(armed->id);
+    ClockTimer* const timer = armed->timer;
+    m_armed.erase(armed);
+    fire(timer);
+}
+
+void RealClock::ringOverdue()
+{
+    // A bound, so that a handler that keeps arming itself for the past cannot hold the event
+    // loop: a timer 64 ticks behind catches up over more than one turn.
+    constexpr int kMostAtOnce = 64;
+    for (int rung = 0; rung < kMostAtOnce; ++rung) {
+        const std::int64_t time = now();
+        const auto earliest = std::min_element(m_armed.begin(), m_armed.end(),
+                                               [](const Armed& a, const Armed& b) { return a.due < b.due; });
+        if (earliest == m_armed.end() || earliest->due > time)
+            return;
+        ring(earliest);
+    }
+}
+
 void RealClock::Alarms::timerEvent(QTimerEvent* event)
 {
     auto& armed = m_clock.m_armed;
     const auto it = std::find_if(armed.begin(), armed.end(),
                                  [event](const Armed& a) { return a.id == event->timerId(); });
-    // The event loop's timers repeat: each alarm rings once. The alarm is forgotten before its
-    // handler runs, which may arm it again or make it go away.
-    killTimer(event->timerId());
-    if (it == armed.end())
+    if (it == armed.end()) {
+        killTimer(event->timerId());
         return;
-    ClockTimer* const timer = it->timer;
-    armed.erase(it);
-    m_clock.fire(timer);
+    }
+    m_clock.ring(it);
+    m_clock.ringOverdue();
 }
 
 } // namespace toolkit

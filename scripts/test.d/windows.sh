@@ -75,7 +75,7 @@ echo "-- $app: the program and its installer under Wine"
 TIDYGLOW_SHOT=$PWD/$app/window-under-wine.png \
   ctest --test-dir "$app" --output-on-failure --timeout 300
 # Both tests passed: their fresh prefixes go, as the Qt-free lanes' do.
-rm -rf "$app/wine-window" "$app/wine-installer"
+rm -rf "$app/wine-window" "$app/wine-installer" "$app/wine-program-file"
 echo "-- Wine tests took $((SECONDS - step)) s"
 echo "Windows lane took $((SECONDS - start)) s; the Windows program tested: the $bits-bit $app/app/tidyglow.exe" \
      "($( [ "$bits" = 32 ] && echo "the program's own target" || echo "this machine runs no 32-bit programs, so the 64-bit build stands in"))."

@@ -12,13 +12,15 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 
-#include <csignal>
 #include <ctime>
 #include <cstdio>
 #include <cstring>
+#include <vector>
+#ifndef Q_OS_WIN
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace {
 
@@ -76,9 +78,11 @@ double timeToVerdict(tidyglow::TAppForm& form, const Section& section)
     return ms;
 }
 
+// Under Wine (the Windows program) the benchmark runs idle only.
 std::vector<pid_t> startLoad(int processes)
 {
     std::vector<pid_t> children;
+#ifndef Q_OS_WIN
     for (int i = 0; i < processes; ++i) {
         const pid_t child = fork();
         if (child == 0) {
@@ -89,6 +93,9 @@ std::vector<pid_t> startLoad(int processes)
         if (child > 0)
             children.push_back(child);
     }
+#else
+    (void)processes;
+#endif
     return children;
 }
 
@@ -131,9 +138,11 @@ int main(int argc, char** argv)
                     ms / static_cast<double>(s.nominalMs), processor);
         std::fflush(stdout);
     }
+#ifndef Q_OS_WIN
     for (pid_t child : load) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
     }
+#endif
     return 0;
 }
