@@ -111,7 +111,10 @@ shot after-mouse
 
 # A screen reader's Press does what a click does.
 atspi press 'page tab:Status'
-check "Press on the Status tab opens Status" atspi wait 5 'page tab:Status:selected' 'label:Examining...:showing'
+# Status's first line shows for half a second only, which a loaded machine's reading of the tree
+# can miss; RAM's verdict giving way is what stays.
+check "Press on the Status tab opens Status" atspi wait 5 'page tab:Status:selected' 'not page tab:RAM:selected' \
+  'not label:Unused RAM has been cleared:showing'
 atspi press 'push button:Maximize'
 maximised() { read -r _ _ mw mh <<<"$(geometry)"; [ "$mw" -eq 1920 -a "$mh" -eq 1080 ]; }
 check "Press on Maximize maximises" wait_for 5 maximised
