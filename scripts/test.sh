@@ -55,6 +55,7 @@ run_ctest() { # dir, extra ctest arguments...
 echo "== Build and tests"
 configure tests build/test
 build build/test
+build build/test --target benchmarks
 run_ctest build/test
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -7,7 +7,9 @@ bench_build() { # targets...
   source scripts/build.sh
   # As the test command configures it: line tables only, which is what profiles read.
   [ -f "$BUILD/CMakeCache.txt" ] || configure tests "$BUILD"
-  build "$BUILD" --target "$@" >/dev/null
+  local log; log=$(mktemp)
+  build "$BUILD" --target "$@" >"$log" 2>&1 || { cat "$log"; rm -f "$log"; return 1; }
+  rm -f "$log"
 }
 
 # A display for the window: the one given, else the test command's Xvfb with its window manager

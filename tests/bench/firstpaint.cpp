@@ -4,6 +4,7 @@
 // Not a test; run it with scripts/bench/first-paint.sh, which repeats it and prints the medians.
 #include "barewindow.h"
 #include "main/appform.h"
+#include "toolkit/fontlookup.h"
 #include "toolkit/label.h"
 #include "toolkit/realclock.h"
 
@@ -49,7 +50,7 @@ int main(int argc, char** argv)
     const bool bare = text || (argc > 1 && std::strcmp(argv[1], "bare") == 0);
     // The program's own start-up order: the fonts are looked up and the window's files made
     // while Qt connects.
-    std::jthread fontLookup = bare ? std::jthread() : toolkit::TLabel::lookUpFontsAhead();
+    std::jthread fontLookup = bare ? std::jthread() : toolkit::lookUpFontsAhead();
     std::optional<tidyglow::AppFormServices> services;
     if (!bare)
         services = tidyglow::AppFormServices::system();
