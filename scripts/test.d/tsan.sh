@@ -12,10 +12,12 @@ build build/tsan --target thread_tests
 # recent kernels breaks it ("unexpected memory mapping"), so the tests run without randomisation.
 norandom=()
 if setarch "$(uname -m)" -R true 2>/dev/null; then norandom=(setarch "$(uname -m)" -R); fi
-# The tests that draw with Qt (label threads-qtpool) leave out the reports of Qt's own thread pool
-# (tests/tsan.supp); the others run with no suppression at all.
+# Every test leaves out the reports of the uninstrumented sound client (tests/tsan-sound.supp);
+# the tests that draw with Qt (label threads-qtpool) also those of Qt's own thread pool
+# (tests/tsan.supp). ThreadSanitizer reads one suppression file, so the second run gets both.
 options="halt_on_error=1 second_deadlock_stack=1"
-TSAN_OPTIONS="$options" \
+cat tests/tsan-sound.supp tests/tsan.supp > build/tsan/qtpool.supp
+TSAN_OPTIONS="$options suppressions=$PWD/tests/tsan-sound.supp" \
   "${norandom[@]}" ctest --test-dir build/tsan -L threads -LE qtpool -j "$jobs" --output-on-failure --timeout 300
-TSAN_OPTIONS="$options suppressions=$PWD/tests/tsan.supp" \
+TSAN_OPTIONS="$options suppressions=$PWD/build/tsan/qtpool.supp" \
   "${norandom[@]}" ctest --test-dir build/tsan -L qtpool -j "$jobs" --output-on-failure --timeout 300
