@@ -17,8 +17,21 @@
 # when configuring fails, and its warnings shown when it does not.
 #
 # Jobs: TIDYGLOW_JOBS when set, else one per core (scripts/libs.sh takes the same setting).
+#
+# The test kinds compile through ccache where it is installed (the test command installs it), into
+# the same cache folder as scripts/libs.sh. The paths under the source tree are hashed relative to
+# it, so a fresh clone anywhere on the machine reuses what an earlier clone compiled: most of the
+# test command's time is compiling the same sources in six build trees. The app kind, the one a
+# user builds, compiles plainly.
 jobs=${TIDYGLOW_JOBS:-$(nproc)}
 tidyglow_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+compiler_cache=()
+if command -v ccache >/dev/null; then
+  tidyglow_home=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}
+  export CCACHE_DIR=${CCACHE_DIR:-${TIDYGLOW_CACHE:-${XDG_CACHE_HOME:-$tidyglow_home/.cache}/tidyglow}/ccache}
+  export CCACHE_BASEDIR=$tidyglow_root CCACHE_NOHASHDIR=true CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-3G}
+  compiler_cache=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 
 configure() {
   local kind=$1 dir=$2; shift 2
@@ -64,6 +77,7 @@ configure() {
         -Drlottie_DIR="$rlottie/lib/cmake/rlottie") ;;
     *) echo "build.sh: unknown kind of build tree '$kind'" >&2; return 2 ;;
   esac
+  [ "$kind" = app ] || args+=("${compiler_cache[@]}")
   mkdir -p "$dir"
   if ! cmake -S "$tidyglow_root" -B "$dir" -G Ninja "${args[@]}" "$@" >"$dir/configure.log" 2>&1; then
     cat "$dir/configure.log"

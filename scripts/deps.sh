@@ -10,7 +10,8 @@ set -euo pipefail
 build=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev librlottie-dev libcanberra-dev libcanberra-pulse
        libgif-dev fonts-open-sans googletest libgtest-dev dpkg-dev xz-utils libstb-dev rapidjson-dev)
 test=(xvfb xdotool x11-utils x11-apps imagemagick openbox xcompmgr pulseaudio pulseaudio-utils sox
-      gifsicle clang-14 libclang-rt-14-dev binutils-mingw-w64 locales dbus-daemon at-spi2-core python3-pyatspi)
+      gifsicle clang-14 libclang-rt-14-dev binutils-mingw-w64 locales dbus-daemon at-spi2-core python3-pyatspi
+      ccache)
 # The Debian package's stage: its validators, dpkg-shlibdeps for Depends (with file), man, and a
 # headless Wayland compositor with Qt's Wayland plugin.
 package=(desktop-file-utils appstream lintian dpkg-dev file man-db weston qt6-wayland)
