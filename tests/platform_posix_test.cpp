@@ -6,6 +6,7 @@
 #include "platform/registry.h"
 #include "platform/threadpriority.h"
 #include "support/fixturetree.h"
+#include "support/testpaths.h"
 
 #include <gtest/gtest.h>
 
@@ -715,7 +716,7 @@ TEST(Sound, ASoundServerThatStartsLateIsFound)
     std::filesystem::permissions(run, std::filesystem::perms::owner_all);
     const std::string home = fixture::utf8(tree.make("home"));
     const std::string socketPath = run + "/pulse-native";
-    const std::string sound = TIDYGLOW_ASSETS_DIR "/media/FOUND.wav";
+    const std::string sound = std::string(testpaths::assets) + "/media/FOUND.wav";
 
     const Strings log = fixture::runInChild([&]() -> Strings {
         useOnlySoundServer(home, run, socketPath);
@@ -752,7 +753,7 @@ TEST(Sound, ASpecialOrDamagedFileIsSilentAndCostsNothing)
     std::filesystem::permissions(run, std::filesystem::perms::owner_all);
     const std::string home = fixture::utf8(tree.make("home"));
     const std::string socketPath = run + "/pulse-native";
-    const std::string good = TIDYGLOW_ASSETS_DIR "/media/FIXED.wav";
+    const std::string good = std::string(testpaths::assets) + "/media/FIXED.wav";
     std::string wav;
     {
         std::ifstream in(good, std::ios::binary);

@@ -2,6 +2,7 @@
 // generator's code): GIF block structure, WAV chunks and samples, Lottie headers, PNG and ICO
 // headers.
 #include "assets/assets.h"
+#include "support/testpaths.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -633,7 +634,7 @@ PngHeader pngHeader(const QByteArray& data)
 
 QByteArray committed(const QString& relative)
 {
-    QFile f(QStringLiteral(TIDYGLOW_ASSETS_DIR "/") + relative);
+    QFile f(QString::fromUtf8(testpaths::assets) + QLatin1Char('/') + relative);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 

@@ -1,5 +1,6 @@
 // The GIF decoder: the program's animations and frames of every other kind come out as Qt's own
 // reader composes them, and damaged data ends the frames without harm.
+#include "support/testpaths.h"
 #include "toolkit/gifdecoder.h"
 
 #include <QBuffer>
@@ -208,7 +209,7 @@ const std::vector<QRgb> kColours{0xFF102030, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF,
 TEST(GifDecoder, DecodesEveryAnimationOfTheProgramAsQtDoes)
 {
     for (const char* name : {"DISK.gif", "DOUBLE.gif", "GAMING.gif", "GEAR.gif", "PIE.gif", "STATUS.gif"}) {
-        QFile file(QStringLiteral(TIDYGLOW_TEST_DATA "/../../assets/media/") + QLatin1String(name));
+        QFile file(QString::fromUtf8(testpaths::assets) + QStringLiteral("/media/") + QLatin1String(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
         expectSameAsQt(file.readAll(), name);
     }

@@ -1,6 +1,7 @@
 // The toolkit: one clock, timers, docking, opacity, mouse transparency, labels, the GIF player
 // and the Lottie player.
 #include "support/giffixture.h"
+#include "support/testpaths.h"
 #include "toolkit/animatedimage.h"
 #include "toolkit/fontlookup.h"
 #include "toolkit/form.h"
@@ -692,7 +693,7 @@ TEST_F(GifPlayerTest, MissingEmptyCorruptOrSpecialFilesLeaveThePictureAsItWas)
 // in the second cycle, which plays the frames kept from the first.
 TEST_F(GifPlayerTest, ShowsEachFrameExactlyAsQtDecodesIt)
 {
-    const QString pie = QStringLiteral(TIDYGLOW_TEST_DATA "/../../assets/media/PIE.gif");
+    const QString pie = QString::fromUtf8(testpaths::assets) + QStringLiteral("/media/PIE.gif");
     QImageReader reader(pie, "gif");
     std::vector<QImage> expected;
     for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read())
@@ -834,7 +835,7 @@ class AnimatedImageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QFile file(QStringLiteral(TIDYGLOW_TEST_DATA "/needle.json"));
+        QFile file(QString::fromUtf8(testpaths::testData) + QStringLiteral("/needle.json"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         needle->setData(file.readAll());
         needle->setSize(200, 200);

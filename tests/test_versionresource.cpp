@@ -3,6 +3,7 @@
 // (a .res file from windres) is compared with the block the Linux build wrote and with the
 // block inside this test program's own file.
 #include "platform/ownexe.h"
+#include "support/testpaths.h"
 #include "versioninfo/versionapi.h"
 
 #include <gtest/gtest.h>
@@ -77,16 +78,16 @@ std::vector<Resource> parseRes(const Bytes& file)
 
 TEST(VersionResource, WindresCompilesTheSameBlockTheLinuxBuildWrites)
 {
-    const std::vector<Resource> resources = parseRes(readAll(TIDYGLOW_VERSION_RES));
+    const std::vector<Resource> resources = parseRes(readAll(testpaths::versionRes));
     std::optional<Resource> version;
     for (const Resource& r : resources)
         if (r.type == 16) // RT_VERSION
             version = r;
-    ASSERT_TRUE(version.has_value()) << "no version resource in " << TIDYGLOW_VERSION_RES;
+    ASSERT_TRUE(version.has_value()) << "no version resource in " << testpaths::versionRes;
     EXPECT_EQ(version->name, 1);
     EXPECT_EQ(version->language, 1033);
 
-    const Bytes written = readAll(TIDYGLOW_VERSION_BLOCK_BIN);
+    const Bytes written = readAll(testpaths::versionBlock);
     ASSERT_FALSE(written.empty());
     EXPECT_EQ(written, version->data);
 

@@ -1,6 +1,7 @@
 // The media the Windows program carries as named RT_RCDATA resources (assets/win32/media.rc),
 // carried by this test program the same way and looked up as the program looks them up.
 #include "assets/win32/rcdata.h"
+#include "support/testpaths.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace {
 
 std::string fileBytes(const std::string& relative)
 {
-    std::ifstream in(std::string(TIDYGLOW_ASSETS_DIR) + "/" + relative, std::ios::binary);
+    std::ifstream in(std::string(testpaths::assets) + "/" + relative, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
