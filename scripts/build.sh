@@ -30,6 +30,10 @@ if command -v ccache >/dev/null; then
   tidyglow_home=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}
   export CCACHE_DIR=${CCACHE_DIR:-${TIDYGLOW_CACHE:-${XDG_CACHE_HOME:-$tidyglow_home/.cache}/tidyglow}/ccache}
   export CCACHE_BASEDIR=$tidyglow_root CCACHE_NOHASHDIR=true CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-3G}
+  # The tests share a precompiled header: ccache takes such compiles only when told that the
+  # header's macros and time stamps may be left out of the hash (none of the sources reads
+  # __DATE__ or __TIME__).
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
   compiler_cache=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
