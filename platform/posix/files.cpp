@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/posix/writeall.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,6 +19,22 @@ WriteOutcome failure(WriteStatus status, int error)
 
 } // namespace
 
+WriteOutcome posix::writeAll(int fd, const void* data, std::size_t size)
+{
+    const char* next = static_cast<const char*>(data);
+    std::size_t left = size;
+    while (left > 0) {
+        const ssize_t written = write(fd, next, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return failure(WriteStatus::WriteFailed, written < 0 ? errno : ENOSPC);
+        next += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return {};
+}
+
 WriteOutcome writeWholeFile(const std::string& path, const void* data, std::size_t size)
 {
     // O_NOFOLLOW: a link planted at the path makes the open fail rather than redirect the write.
@@ -36,20 +53,10 @@ WriteOutcome writeWholeFile(const std::string& path, const void* data, std::size
         close(fd);
         return {WriteStatus::CannotCreate, "The path is not a regular file."};
     }
-    const char* next = static_cast<const char*>(data);
-    std::size_t left = size;
-    while (left > 0) {
-        const ssize_t written = write(fd, next, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            // A write that achieves nothing is a failure too (it would loop for ever).
-            const int error = written < 0 ? errno : ENOSPC;
-            close(fd);
-            return failure(WriteStatus::WriteFailed, error);
-        }
-        next += written;
-        left -= static_cast<std::size_t>(written);
+    const WriteOutcome written = posix::writeAll(fd, data, size);
+    if (written.status != WriteStatus::Ok) {
+        close(fd);
+        return written;
     }
     if (close(fd) != 0)
         return failure(WriteStatus::WriteFailed, errno);

@@ -1,4 +1,5 @@
 #include "platform/tempfolder.h"
+#include "platform/posix/writeall.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -58,23 +59,6 @@ std::string unsafeReason(const std::string& folder, int descriptor)
 WriteOutcome failure(WriteStatus status, int error)
 {
     return {status, std::strerror(error)};
-}
-
-// Writes all bytes; a write that achieves nothing is a failure too (it would loop for ever).
-WriteOutcome writeAll(int fd, const void* data, std::size_t size)
-{
-    const char* next = static_cast<const char*>(data);
-    std::size_t left = size;
-    while (left > 0) {
-        const ssize_t written = write(fd, next, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return failure(WriteStatus::WriteFailed, written < 0 ? errno : ENOSPC);
-        next += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return {};
 }
 
 } // namespace
@@ -160,7 +144,7 @@ StagedFile OpenedTempFolder::stage(const std::string& name, const void* data, st
 #ifdef O_TMPFILE
     s.unnamed = openat(m_handle->descriptor, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (s.unnamed >= 0) {
-        s.staged = writeAll(s.unnamed, data, size);
+        s.staged = posix::writeAll(s.unnamed, data, size);
         if (s.staged.status != WriteStatus::Ok) {
             close(s.unnamed); // and the unnamed file is gone
             s.unnamed = -1;
@@ -218,7 +202,7 @@ WriteOutcome StagedFile::publish()
                               S_IRUSR | S_IWUSR);
         if (fd < 0)
             return s.staged = failure(WriteStatus::CannotCreate, errno);
-        WriteOutcome written = writeAll(fd, s.data, s.size);
+        WriteOutcome written = posix::writeAll(fd, s.data, s.size);
         if (close(fd) != 0 && written.status == WriteStatus::Ok)
             written = failure(WriteStatus::WriteFailed, errno);
         if (written.status != WriteStatus::Ok) {
