@@ -34,6 +34,14 @@ fi
 stop_windows_libs() {
   [ -n "$windows_libs" ] && kill -- "-$windows_libs" 2>/dev/null || true
 }
+# The newcomer stage, when it runs in the background (below): stopped, and its root removed, when
+# the test command ends before it does.
+newcomer=""
+stop_newcomer() {
+  [ -n "$newcomer" ] || return 0
+  kill "$newcomer" 2>/dev/null || true
+  wait "$newcomer" 2>/dev/null || true
+}
 
 # A private X server with a window manager and a compositor for the real-window tests, and a
 # private runtime folder where the caller has none (a service, a container, env -i), which Qt
@@ -44,7 +52,7 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   runtime=$(mktemp -d)
   export XDG_RUNTIME_DIR=$runtime
 fi
-trap 'stop_windows_libs; stop_xserver; [ -z "$runtime" ] || rm -rf "$runtime"' EXIT
+trap 'stop_newcomer; stop_windows_libs; stop_xserver; [ -z "$runtime" ] || rm -rf "$runtime"' EXIT
 start_xserver
 
 run_ctest() { # dir, extra ctest arguments...
@@ -64,17 +72,40 @@ build build/asan
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp \
   UBSAN_OPTIONS=print_stacktrace=1 run_ctest build/asan
 
+# The newcomer stage spends most of its time on downloads, unpacking and one plain build inside
+# its new root: it runs beside the fuzzing (which runs for a fixed time whatever it gets), the
+# package and the thread tests, and is waited for before the Windows lane, whose timelines run
+# on the wall clock, or at the end. Its output is shown whole when it ends.
+wait_newcomer() {
+  [ -n "$newcomer" ] || return 0
+  local rc=0
+  wait "$newcomer" || rc=$?
+  newcomer=""
+  echo "== newcomer (ran beside the stages above)"
+  cat build/newcomer-stage.log
+  [ "$rc" -eq 0 ] || { echo "test.sh: the newcomer stage failed" >&2; exit "$rc"; }
+}
+if [ -e scripts/test.d/newcomer.sh ]; then
+  echo "== newcomer: started beside the next stages (build/newcomer-stage.log)"
+  # On an X server of its own: its window must not meet the other stages' windows.
+  env -u TIDYGLOW_X_DISPLAY bash scripts/test.d/newcomer.sh >build/newcomer-stage.log 2>&1 &
+  newcomer=$!
+fi
 for extra in scripts/test.d/*.sh; do
   [ -e "$extra" ] || continue
-  if $only_linux && [ "$(basename "$extra")" = windows.sh ]; then
-    echo "== $(basename "$extra" .sh): left out (linux only)"
+  name=$(basename "$extra" .sh)
+  if $only_linux && [ "$name" = windows ]; then
+    echo "== $name: left out (linux only)"
     continue
   fi
-  echo "== $(basename "$extra" .sh)"
-  if [ "$(basename "$extra")" = windows.sh ] && [ -n "$windows_libs" ]; then
+  [ "$name" != newcomer ] || continue
+  [ "$name" != windows ] || wait_newcomer
+  echo "== $name"
+  if [ "$name" = windows ] && [ -n "$windows_libs" ]; then
     echo "(Qt and rlottie for Windows: made in the background since the start, build/libs-$windows_target.log)"
   fi
   bash "$extra"
 done
+wait_newcomer
 [ -z "$windows_libs" ] || cat "build/libs-$windows_target.log"
 echo "All test stages passed."

@@ -4,7 +4,8 @@
 # empty HOME, nothing built or cached), the README's run command exactly as written, in a copy of
 # this tree; the window must then show on the test command's X server, and close with exit code 0.
 # The root shares this machine's network (apt reaches Debian's archive, the program the X server)
-# but has its own mounts and processes, which end with it; the root itself is removed afterwards.
+# but has its own mounts and processes, which end with it (also when this script is stopped);
+# the root itself is removed afterwards.
 # Downloaded packages are kept between runs (apt checks every one against the archive's signed
 # lists before it installs it); nothing else is.
 # Run by scripts/test.sh; on its own: bash scripts/test.d/newcomer.sh
@@ -30,6 +31,8 @@ cleanup() {
 }
 source scripts/xserver.sh
 trap cleanup EXIT
+# Stopped by the test command (it runs this stage in the background): clean up all the same.
+trap 'exit 143' TERM INT
 start_xserver
 
 # The Debian archive this machine's apt uses, in either form of its sources.
@@ -57,7 +60,7 @@ git ls-files -z | tar --null -T - -cf - | tar -C "$root/root" --one-top-level=ti
 display=${TIDYGLOW_X_DISPLAY#:}
 step=$SECONDS
 echo "-- in the root, as root, with no LANG: cd tidyglow && bash scripts/run.sh"
-unshare --mount --pid --fork --propagation private bash -c '
+unshare --mount --pid --fork --kill-child --propagation private bash -c '
   set -e
   root=$1
   mount -t proc proc "$root/proc"

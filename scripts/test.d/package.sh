@@ -43,7 +43,9 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cppflags=$(dpkg-buildflags --get CPPFLAGS)
 echo "-- $dir: build"
 source scripts/build.sh
-configure app "$dir" \
+# The program as a user builds it, with Debian's flags; compiled through the test command's
+# compiler cache all the same.
+configure app "$dir" "${compiler_cache[@]}" \
   "-DCMAKE_C_FLAGS=$cppflags $(dpkg-buildflags --get CFLAGS)" \
   "-DCMAKE_CXX_FLAGS=$cppflags $(dpkg-buildflags --get CXXFLAGS)" \
   "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)"
