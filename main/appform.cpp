@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QThread>
 
 #include <future>
 #include <memory>
@@ -64,9 +63,6 @@ AppFormServices AppFormServices::system()
     s.showMessage = [](const TDialogService::Request& request, QWidget* window) {
         TDialogService::MessageDialog(request, window);
     };
-    // Qt takes the first thread that makes one of its objects for the program's main thread:
-    // this one claims it before the start-up files' thread makes any (it reads with QFile).
-    (void)QThread::currentThread();
     s.startUpFiles = startUpFilesAhead();
     s.startCollectors = [](ListHandOver folders, ListHandOver keys) {
         TDirectorySearcher::Start(std::move(folders));

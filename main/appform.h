@@ -124,7 +124,10 @@ struct AppFormServices {
     // the toolkit's message box, and the start-up files, which it starts staging at once on a
     // thread of their own. The program calls it before its application object connects to the
     // display, so that the files are written meanwhile; the window waits for them, or for their
-    // error, and puts them in place. A program that cannot open its display ends before that and leaves no file.
+    // error, and puts them in place. A program that cannot open its display ends before that and
+    // leaves no file. The staging thread makes Qt objects (it reads with QFile), so the calling
+    // thread must already be Qt's main thread: claimed by an application object made before, or
+    // as app/main.cpp claims it.
     static AppFormServices system();
 };
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -48,8 +49,10 @@ int main(int argc, char** argv)
     sinceStart.start();
     const bool text = argc > 1 && std::strcmp(argv[1], "text") == 0;
     const bool bare = text || (argc > 1 && std::strcmp(argv[1], "bare") == 0);
-    // The program's own start-up order: the fonts are looked up and the window's files made
-    // while Qt connects.
+    // The program's own start-up order (app/main.cpp): this thread claimed as Qt's main thread,
+    // then the fonts looked up and the window's files made while Qt connects.
+    if (!bare)
+        (void)QThread::currentThread();
     std::jthread fontLookup = bare ? std::jthread() : toolkit::lookUpFontsAhead();
     std::optional<tidyglow::AppFormServices> services;
     if (!bare)
