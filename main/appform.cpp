@@ -158,7 +158,8 @@ StartUpFiles StartUpFiles::stage()
     files.tempPath = files.media->folderPath();
     // The window opens on the Status examination, whose animation then starts from its first
     // frame decoded here, once the file in place holds these bytes.
-    TGifPlayer::readAhead(files.tempPath + QStringLiteral("STATUS.gif"), assets::resourceData("STATUS"));
+    files.firstGif = std::make_shared<TGifPlayer::ReadAhead>(files.tempPath + QStringLiteral("STATUS.gif"),
+                                                             assets::resourceData("STATUS"));
     return files;
 }
 
@@ -196,7 +197,7 @@ void TAppForm::FormCreate()
 
     Label6->setVisible(false);
     Rectangle2->setVisible(false);
-    GifPlayer = std::make_unique<TGifPlayer>(m_clock);
+    GifPlayer = std::make_unique<TGifPlayer>(m_clock, files.firstGif);
     GifPlayer->setImage(Image1);
     StatusAcildi();
 }

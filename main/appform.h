@@ -95,6 +95,9 @@ struct StartUpFiles {
     QString tempPath; // the folder the media go to, with its trailing separator
     // The media files, staged where no reader sees them until publish() (assets::MediaFiles).
     std::shared_ptr<assets::MediaFiles> media;
+    // The first frame of the animation the window opens on, decoded while the files are staged;
+    // the window's GIF player takes it when it loads that file.
+    std::shared_ptr<TGifPlayer::ReadAhead> firstGif;
 
     // Reads the names and stages the files; an unreadable version block throws.
     static StartUpFiles stage();
