@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QScopeGuard>
+#include <QThread>
 #include <QThreadPool>
 
 #include <cstdio>
@@ -55,23 +56,26 @@ void holdStartUpMessages(QtMsgType type, const QMessageLogContext&, const QStrin
 
 // Start-up, in the order it runs and why each step stands where it does:
 //  1. No display named: say so and end with 1, before anything is started or written.
-//  2. The font look-up thread (toolkit/fontlookup.h): before the application object, so
+//  2. This thread is claimed as Qt's main thread: Qt takes the first thread that makes one of
+//     its objects for it, and the threads started next make Qt objects (the staging thread
+//     reads with QFile) before the application object exists.
+//  3. The font look-up thread (toolkit/fontlookup.h): before the application object, so
 //     that the font configuration is read while the application connects to the display; it
 //     lists Qt's fonts once the application has its display.
-//  3. AppFormServices::system(): claims this thread as Qt's main thread before its own thread
-//     makes any Qt object, then starts reading the version block and staging the media files,
-//     also while the application connects; nothing is put in place before the window is made.
-//  4. The application object, with Qt's messages held back: a display that cannot be opened
+//  4. AppFormServices::system(): starts reading the version block, staging the media files and
+//     decoding the first frame of the first animation on a thread of its own, also while the
+//     application connects; nothing is put in place before the window is made.
+//  5. The application object, with Qt's messages held back: a display that cannot be opened
 //     ends the run with our one sentence and exit code 1.
-//  5. The window: building its tree, FormCreate (which waits for step 3's files and puts them
-//     in place, or throws their error, shown as the "Application Error" box, exit code 1) and
-//     FormResize. Inside
-//     it, GifPlayer is declared after the tree so that it goes first, and TimerStart's first
-//     tick waits for the first frame to settle (FirstPaint) so that the collectors do not take
-//     the processor from the window system while it shows the window.
-//  6. showCentred(): the window is asked to show, then the layout pass and the pictures and
+//  6. The window: building its tree, FormCreate (which waits for step 4's files and puts them
+//     in place, or throws their error, shown as the "Application Error" box, exit code 1; its
+//     GIF player is given the frame decoded ahead) and FormResize. Inside it, GifPlayer is
+//     declared after the tree so that it goes first, and TimerStart's first tick waits for the
+//     first frame to settle (FirstPaint) so that the collectors do not take the processor from
+//     the window system while it shows the window.
+//  7. showCentred(): the window is asked to show, then the layout pass and the pictures and
 //     fonts of its first frame are made while the window system maps it.
-//  7. The event loop. Closing the window shuts the collectors' hand-over; nothing waits for
+//  8. The event loop. Closing the window shuts the collectors' hand-over; nothing waits for
 //     them. The font look-up is stopped and joined before the application object goes, since
 //     it reads the application's font list.
 int main(int argc, char** argv)
@@ -80,6 +84,8 @@ int main(int argc, char** argv)
         std::fputs(kNoDisplay, stderr);
         return 1;
     }
+    // Before any thread is started that makes a Qt object.
+    (void)QThread::currentThread();
     // The fonts are looked up while the application object connects to the display and while
     // the window is built (toolkit/fontlookup.h).
     std::jthread fontLookup = toolkit::lookUpFontsAhead();

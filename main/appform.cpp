@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QThread>
 
 #include <future>
 #include <memory>
@@ -64,9 +63,6 @@ AppFormServices AppFormServices::system()
     s.showMessage = [](const TDialogService::Request& request, QWidget* window) {
         TDialogService::MessageDialog(request, window);
     };
-    // Qt takes the first thread that makes one of its objects for the program's main thread:
-    // this one claims it before the start-up files' thread makes any (it reads with QFile).
-    (void)QThread::currentThread();
     s.startUpFiles = startUpFilesAhead();
     s.startCollectors = [](ListHandOver folders, ListHandOver keys) {
         TDirectorySearcher::Start(std::move(folders));
@@ -162,7 +158,8 @@ StartUpFiles StartUpFiles::stage()
     files.tempPath = files.media->folderPath();
     // The window opens on the Status examination, whose animation then starts from its first
     // frame decoded here, once the file in place holds these bytes.
-    TGifPlayer::readAhead(files.tempPath + QStringLiteral("STATUS.gif"), assets::resourceData("STATUS"));
+    files.firstGif = std::make_shared<TGifPlayer::ReadAhead>(files.tempPath + QStringLiteral("STATUS.gif"),
+                                                             assets::resourceData("STATUS"));
     return files;
 }
 
@@ -200,7 +197,7 @@ void TAppForm::FormCreate()
 
     Label6->setVisible(false);
     Rectangle2->setVisible(false);
-    GifPlayer = std::make_unique<TGifPlayer>(m_clock);
+    GifPlayer = std::make_unique<TGifPlayer>(m_clock, files.firstGif);
     GifPlayer->setImage(Image1);
     StatusAcildi();
 }

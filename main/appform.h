@@ -95,6 +95,9 @@ struct StartUpFiles {
     QString tempPath; // the folder the media go to, with its trailing separator
     // The media files, staged where no reader sees them until publish() (assets::MediaFiles).
     std::shared_ptr<assets::MediaFiles> media;
+    // The first frame of the animation the window opens on, decoded while the files are staged;
+    // the window's GIF player takes it when it loads that file.
+    std::shared_ptr<TGifPlayer::ReadAhead> firstGif;
 
     // Reads the names and stages the files; an unreadable version block throws.
     static StartUpFiles stage();
@@ -124,7 +127,10 @@ struct AppFormServices {
     // the toolkit's message box, and the start-up files, which it starts staging at once on a
     // thread of their own. The program calls it before its application object connects to the
     // display, so that the files are written meanwhile; the window waits for them, or for their
-    // error, and puts them in place. A program that cannot open its display ends before that and leaves no file.
+    // error, and puts them in place. A program that cannot open its display ends before that and
+    // leaves no file. The staging thread makes Qt objects (it reads with QFile), so the calling
+    // thread must already be Qt's main thread: claimed by an application object made before, or
+    // as app/main.cpp claims it.
     static AppFormServices system();
 };
 

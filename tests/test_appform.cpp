@@ -147,6 +147,12 @@ TEST_F(AppFormLayout, TheProgramsStartUpFilesAreMadeOnAThreadAndTheirErrorStopsT
     {
         auto services = tidyglow::AppFormServices::system();
         services.startCollectors = nullptr;
+        std::shared_ptr<toolkit::TGifPlayer::ReadAhead> firstGif;
+        services.startUpFiles = [made = services.startUpFiles, &firstGif] {
+            tidyglow::StartUpFiles files = made();
+            firstGif = files.firstGif;
+            return files;
+        };
         tidyglow::TAppForm window(clock, std::move(services));
         EXPECT_EQ(window.Caption(), "ZANDRIX - Tidyglow");
         EXPECT_EQ(window.TempPath(), folder);
@@ -154,6 +160,9 @@ TEST_F(AppFormLayout, TheProgramsStartUpFilesAreMadeOnAThreadAndTheirErrorStopsT
                                  "FOUND.wav", "FIXED.wav", "COMPLETE.wav"})
             EXPECT_GT(QFileInfo(folder + file).size(), 0) << file;
         EXPECT_FALSE(window.Image1->Bitmap().isNull()); // the Status GIF plays from its file
+        // ... starting from the first frame decoded on that thread.
+        ASSERT_TRUE(firstGif);
+        EXPECT_TRUE(firstGif->taken());
     }
 
     // A file that cannot be written: the error made on that thread stops the window's

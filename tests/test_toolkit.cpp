@@ -618,28 +618,52 @@ TEST_F(GifPlayerTest, StopRewindsButLeavesTheLastFrameShown)
 
 TEST_F(GifPlayerTest, AFirstFrameDecodedAheadIsTakenOnlyWhileTheFileHoldsItsBytes)
 {
-    player.setImage(image);
     const QString path = gif("a.gif", {{0xFFFF0000, 3}, {0xFF00FF00, 3}});
     const QString other = gif("b.gif", {{0xFF00FFFF, 3}});
     const QByteArray redBytes = readFile(path);
     const QByteArray blueBytes = readFile(gif("c.gif", {{0xFF0000FF, 3}, {0xFF00FF00, 3}}));
+    const auto playerWith = [&](const QByteArray& bytes) {
+        auto ahead = std::make_shared<TGifPlayer::ReadAhead>(path, bytes);
+        return std::pair{std::make_unique<TGifPlayer>(clock, ahead), ahead};
+    };
 
     // The file holds the bytes decoded ahead: taken, and it plays on from there.
-    TGifPlayer::readAhead(path, redBytes);
-    player.LoadFromFile(path);
-    EXPECT_EQ(shown(), 0xFFFF0000u);
-    player.Play();
-    clock.advance(30);
-    EXPECT_EQ(shown(), 0xFF00FF00u);
-
-    // The file holds other bytes than those decoded ahead, or another file is loaded: the file
-    // on the disk is what shows.
-    TGifPlayer::readAhead(path, blueBytes);
-    player.LoadFromFile(path);
-    EXPECT_EQ(shown(), 0xFFFF0000u);
-    TGifPlayer::readAhead(path, blueBytes);
-    player.LoadFromFile(other);
-    EXPECT_EQ(shown(), 0xFF00FFFFu);
+    {
+        auto [loader, readAhead] = playerWith(redBytes);
+        loader->setImage(image);
+        loader->LoadFromFile(path);
+        EXPECT_TRUE(readAhead->taken());
+        EXPECT_EQ(shown(), 0xFFFF0000u);
+        loader->Play();
+        clock.advance(30);
+        EXPECT_EQ(shown(), 0xFF00FF00u);
+    }
+    // The file holds other bytes than those decoded ahead: the file on the disk is what shows,
+    // and the frame decoded ahead is not offered again.
+    {
+        auto [loader, readAhead] = playerWith(blueBytes);
+        loader->setImage(image);
+        loader->LoadFromFile(path);
+        EXPECT_FALSE(readAhead->taken());
+        EXPECT_EQ(shown(), 0xFFFF0000u);
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::copy(dir.filePath("c.gif"), path));
+        loader->LoadFromFile(path);
+        EXPECT_FALSE(readAhead->taken());
+        EXPECT_EQ(shown(), 0xFF0000FFu);
+    }
+    // Another file is loaded first: it shows, and the frame decoded ahead waits for its own file,
+    // which now holds the blue bytes.
+    {
+        auto [loader, readAhead] = playerWith(blueBytes);
+        loader->setImage(image);
+        loader->LoadFromFile(other);
+        EXPECT_FALSE(readAhead->taken());
+        EXPECT_EQ(shown(), 0xFF00FFFFu);
+        loader->LoadFromFile(path);
+        EXPECT_TRUE(readAhead->taken());
+        EXPECT_EQ(shown(), 0xFF0000FFu);
+    }
 }
 
 namespace {

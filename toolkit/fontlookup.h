@@ -4,12 +4,12 @@
 // about as much as connecting to the display. A thread started before the application object
 // reads the configuration while the application connects, and lists the fonts once it has its
 // display, while the window is being built; the first label then finds both ready, or waits
-// only for what is left. Measured (scripts/bench/font-lookup.sh, 21 runs, two cores under a
-// load of 7): the wait from the application's connection to the first text measured falls
-// from 18.1 to 2.8 ms, but in that bare program, with no window built in between, the start
-// to that first measure was not shorter (108 against 89 ms, spreads over 50 %): the look-up
-// competes with the connection for the processor. Its worth is in the whole program's start,
-// which scripts/bench/first-paint.sh measures.
+// only for what is left. Measured (scripts/bench/font-lookup.sh, 21 runs, two cores): the wait
+// from the application's connection to the first text measured falls from 10-18 ms to about
+// 3 ms; the start to that first measure, in that bare program with no window built in between,
+// falls by 7 % at a load of 2 (35 against 37.5 ms) and not at all at a load of 7 (108 against
+// 89 ms, spreads over 50 %), where the look-up competes with the connection for the processor.
+// Its worth is in the whole program's start, which scripts/bench/first-paint.sh measures.
 #include <stop_token>
 #include <thread>
 

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <utility>
 
 namespace toolkit {
 
-TGifPlayer::TGifPlayer(Clock& clock) : m_alarm(clock, [this] { advance(); }) {}
+TGifPlayer::TGifPlayer(Clock& clock, std::shared_ptr<ReadAhead> readAhead)
+    : m_alarm(clock, [this] { advance(); }), m_readAhead(std::move(readAhead))
+{
+}
 
 int TGifPlayer::effectiveDelay(int delayMs)
 {
@@ -39,42 +41,25 @@ TGifPlayer::Frame TGifPlayer::pack(const QImage& picture, int delay)
     return Frame{std::vector<quint32>(runs.begin(), runs.end()), picture.size(), delay};
 }
 
-struct TGifPlayer::ReadAhead {
-    std::mutex mutex;
-    QString fileName;
-    QByteArray bytes;
-    std::unique_ptr<Opened> opened; // null when nothing is held
-};
-
-TGifPlayer::ReadAhead& TGifPlayer::readAheadHeld()
+TGifPlayer::ReadAhead::ReadAhead(QString fileName, QByteArray bytes)
+    : m_fileName(std::move(fileName)), m_bytes(std::move(bytes)), m_opened(std::make_unique<Opened>())
 {
-    static ReadAhead held;
-    return held;
+    if (!open(m_bytes, *m_opened))
+        m_opened.reset();
 }
 
-void TGifPlayer::readAhead(const QString& fileName, const QByteArray& bytes)
-{
-    auto opened = std::make_unique<Opened>();
-    if (!open(bytes, *opened))
-        opened.reset();
-    ReadAhead& held = readAheadHeld();
-    const std::lock_guard lock(held.mutex);
-    held.fileName = fileName;
-    held.bytes = bytes;
-    held.opened = std::move(opened);
-}
+TGifPlayer::ReadAhead::~ReadAhead() = default;
 
-bool TGifPlayer::takeReadAhead(const QString& fileName, const QByteArray& bytes, Opened& opened)
+bool TGifPlayer::ReadAhead::take(const QString& fileName, const QByteArray& bytes, Opened& opened)
 {
-    ReadAhead& held = readAheadHeld();
-    const std::lock_guard lock(held.mutex);
-    if (!held.opened || held.fileName != fileName)
+    if (!m_opened || fileName != m_fileName)
         return false;
-    const std::unique_ptr<Opened> taken = std::move(held.opened);
+    const std::unique_ptr<Opened> held = std::move(m_opened);
     // What the file holds now decides: reading it is cheap, decoding it is not.
-    if (std::exchange(held.bytes, QByteArray()) != bytes)
+    if (std::exchange(m_bytes, QByteArray()) != bytes)
         return false;
-    opened = std::move(*taken);
+    opened = std::move(*held);
+    m_taken = true;
     return true;
 }
 
@@ -95,7 +80,10 @@ void TGifPlayer::LoadFromFile(const QString& AFileName)
         return;
     const QByteArray bytes = QByteArray::fromStdString(read);
     Opened opened;
-    if (!takeReadAhead(AFileName, bytes, opened) && !open(bytes, opened))
+    const bool taken = m_readAhead && m_readAhead->take(AFileName, bytes, opened);
+    if (m_readAhead && !m_readAhead->m_opened)
+        m_readAhead.reset(); // used, or never held a frame
+    if (!taken && !open(bytes, opened))
         return;
     m_frames.clear();
     m_frames.push_back(std::move(opened.first));

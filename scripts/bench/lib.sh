@@ -12,6 +12,13 @@ bench_build() { # targets...
   rm -f "$log"
 }
 
+# What is started here is stopped on exit, the last started first.
+bench_cleanups=()
+bench_on_exit() { # command
+  bench_cleanups=("$1" "${bench_cleanups[@]}")
+  trap 'for c in "${bench_cleanups[@]}"; do eval "$c"; done' EXIT
+}
+
 # A display for the window: the one given, else the test command's Xvfb with its window manager
 # and compositor, started here and stopped on exit.
 bench_display() {
@@ -19,7 +26,7 @@ bench_display() {
   if [ -z "$DISPLAY" ] || ! xdpyinfo >/dev/null 2>&1; then
     source scripts/xserver.sh
     start_xserver
-    trap stop_xserver EXIT
+    bench_on_exit stop_xserver
     export DISPLAY=$TIDYGLOW_X_DISPLAY
   fi
   # The media files go to $XDG_RUNTIME_DIR, which a desktop session keeps in memory (tmpfs);
@@ -64,4 +71,34 @@ report() { # figure unit goal ours-file baseline-file baseline-name
     verdict = (g == "-") ? "no goal" : (r <= g + 1e-9 ? "met" : "NOT MET")
     printf "| %s | %.1f %s (IQR %.1f-%.1f, spread %.0f %%) | %s %.1f %s (IQR %.1f-%.1f, spread %.0f %%) | %.2fx | %s | %s | %d runs, load %s |\n",
       f, x[1], u, x[2], x[3], sx, bn, y[1], u, y[2], y[3], sy, r, goal, verdict, n, la }'
+}
+
+# A sound server of its own that plays into a null sink, so that the program's sounds are played
+# as on a desktop (without a server the library gives up at once and the sounds cost nothing).
+# Its socket is in a private folder; the server is stopped on exit. Without pulseaudio
+# (scripts/deps.sh test installs it) the sounds stay silent and a note says so.
+bench_sound() {
+  if ! command -v pulseaudio >/dev/null; then
+    echo "No pulseaudio: the sounds are not played" >&2
+    return 0
+  fi
+  local dir; dir=$(mktemp -d)
+  bench_on_exit "rm -rf '$dir'"
+  HOME=$dir XDG_RUNTIME_DIR=$dir XDG_CONFIG_HOME=$dir pulseaudio -n --daemonize=no --exit-idle-time=-1 -L "module-null-sink sink_name=nullsink" \
+    -L module-always-sink -L "module-native-protocol-unix auth-anonymous=1 socket=$dir/native" \
+    >"$dir/log" 2>&1 &
+  local pid=$!
+  bench_on_exit "kill $pid 2>/dev/null; wait $pid 2>/dev/null || true"
+  local tries=0
+  # The socket comes last, once the sink is there.
+  until [ -S "$dir/native" ]; do
+    if ! kill -0 "$pid" 2>/dev/null || [ $((tries += 1)) -gt 200 ]; then
+      echo "The sound server did not start: the sounds are not played" >&2
+      cat "$dir/log" >&2
+      return 0
+    fi
+    sleep 0.1
+  done
+  export PULSE_SERVER=unix:$dir/native CANBERRA_DRIVER=pulse
+  echo "Sounds played into a null sink ($PULSE_SERVER)" >&2
 }

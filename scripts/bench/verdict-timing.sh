@@ -4,7 +4,8 @@
 #
 #   verdict-timing.sh        the Linux program, once on a quiet machine and once with two busy
 #                            processes competing, and Drives once more over folder paths of about
-#                            50 KB (with its processor time); needs a build in build/test
+#                            50 KB (with its processor time); needs a build in build/test, or
+#                            in the tree TIDYGLOW_BENCH_BUILD names, as the other benchmarks
 #   verdict-timing.sh wine   the Windows program under Wine (quiet machine only); needs the
 #                            Windows program's build tree that the Windows lane makes
 #                            (build/winapp32, or build/winapp64 where 32-bit Wine cannot run)
@@ -22,9 +23,10 @@ if [ "${1:-}" = wine ]; then
   cmake/wine-run.sh "$app/bench_verdicttiming.exe" idle | tr -d '\r'
   exit
 fi
-cmake --build build/test --target bench_verdicttiming >/dev/null
+build=${TIDYGLOW_BENCH_BUILD:-build/test}
+cmake --build "$build" --target bench_verdicttiming >/dev/null
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 unset QT_QPA_PLATFORM
-build/test/tests/bench_verdicttiming idle
-build/test/tests/bench_verdicttiming load
-build/test/tests/bench_verdicttiming long
+"$build/tests/bench_verdicttiming" idle
+"$build/tests/bench_verdicttiming" load
+"$build/tests/bench_verdicttiming" long

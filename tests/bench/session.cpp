@@ -2,8 +2,11 @@
 // a user sees it, measuring the program from outside:
 //
 //   fill_ms         start -> the window's fill colour visible on the screen
+//   fill_cpu_ms     processor time the program used from its start to that moment
 //   verdict_ms      start -> the first (yellow) verdict line visible
 //   verdict_cpu_ms  processor time the program used from its start to that moment
+//   swing_cpu_ms    the same 1.5 s later, once the gauge has swung to its rest (at most 1.2 s)
+//                   and the verdict's sound (0.6 s) has played
 //   hwm_kb          peak resident memory 2 s after the verdict (after the fill without --verdict)
 //   threads         threads alive then, and their names
 //   idle_cpu_ms     processor time over 10 s with the verdict shown and the pointer away
@@ -25,6 +28,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -44,6 +48,9 @@ extern char** environ;
 namespace {
 
 constexpr int kWidth = 723, kHeight = 544;
+// From the verdict line showing until the gauge rests and the verdict's sound has played: the
+// gauge's longest swing is 0.4 of its 3 s animation, the sound 0.6 s long.
+constexpr int kSwingMs = 1500;
 
 double monotonicMs()
 {
@@ -262,12 +269,15 @@ int main(int argc, char** argv)
     }
     if (!waitFor([&] { return fillShows(screen); }, 20000))
         fail(pid, "no_fill");
-    std::printf("fill_ms=%.1f", monotonicMs() - start);
+    std::printf("fill_ms=%.1f fill_cpu_ms=%.2f", monotonicMs() - start, cpuMs(pid));
     if (verdict) {
         if (!waitFor([&] { return verdictShows(screen, true); }, 30000))
             fail(pid, "no_verdict");
         const double cpu = cpuMs(pid);
         std::printf(" verdict_ms=%.1f verdict_cpu_ms=%.2f", monotonicMs() - start, cpu);
+        sleepMs(kSwingMs);
+        std::printf(" swing_cpu_ms=%.2f", cpuMs(pid));
+        settleMs = std::max(0, settleMs - kSwingMs);
     }
     sleepMs(settleMs);
     const std::string status = "/proc/" + std::to_string(pid) + "/status";
