@@ -23,7 +23,9 @@ dir=$repo/build/newcomer
 root=$dir/root
 pid=""
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  # unshare ignores SIGTERM while it waits for the root's first process; killed, it takes that
+  # process with it (--kill-child), and with it every process of the root's namespace.
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
   # The root's mounts lived in its own namespace, gone with its processes; nothing of the
   # machine is mounted below it any more, and --one-file-system makes sure of it.
   [ -d "$root" ] && rm -rf --one-file-system "$root"
@@ -52,8 +54,13 @@ sed 's/^/    /' "$root/etc/apt/sources.list"
 check "the root's apt sources are the one-line sources.list alone" \
   [ -s "$root/etc/apt/sources.list" -a -z "$(ls -A "$root/etc/apt/sources.list.d" 2>/dev/null)" ]
 
-# The project as a clone of it holds it: the files git tracks, as they are in this tree.
-git ls-files -z | tar --null -T - -cf - | tar -C "$root/root" --one-top-level=tidyglow -xf -
+# The project as a clone of it holds it: the files git tracks, as they are in this tree; in a
+# tree that is no git checkout (an unpacked archive), every file but the build trees.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z | tar --null -T - -cf -
+else
+  tar --exclude=./build --exclude=./.git -cf - .
+fi | tar -C "$root/root" --one-top-level=tidyglow -xf -
 
 # In the root: its own mount and process namespaces, so that every mount and process ends
 # with it. The program reaches the X server through its socket folder.
