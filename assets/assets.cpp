@@ -163,7 +163,9 @@ MediaFiles MediaFiles::stage(const std::vector<File>& files)
         } catch (const AssetError& error) {
             staged.error = error.what();
         }
-        const bool failed = !staged.error.empty();
+        // The start-up stops at the first file that fails: none after it is written, also where
+        // staging already writes the file under its name (Windows).
+        const bool failed = !staged.error.empty() || staged.file.stagingFailed();
         s.files.push_back(std::move(staged));
         if (failed)
             break;

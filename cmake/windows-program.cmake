@@ -14,7 +14,7 @@ if(TIDYGLOW_WINE_TESTS)
   set(wine_run ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)
   add_test(NAME windows.real_window
     COMMAND ${PROJECT_SOURCE_DIR}/tests/win32/window.sh ${wine_run} $<TARGET_FILE:tidyglow>
-            ${CMAKE_BINARY_DIR}/wine-window)
+            ${CMAKE_BINARY_DIR}/wine-window ${TIDYGLOW_MAKER_WEBSITE})
   add_test(NAME windows.installer
     COMMAND ${PROJECT_SOURCE_DIR}/tests/win32/installer.sh ${wine_run} ${TIDYGLOW_INSTALLER}
             ${CMAKE_BINARY_DIR}/wine-installer)

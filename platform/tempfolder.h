@@ -67,6 +67,10 @@ public:
     // its bytes could not all be written.
     WriteOutcome publish();
 
+    // Whether staging has already failed: on Windows the file was written at staging, so no
+    // later file should be written after one that failed.
+    bool stagingFailed() const;
+
 private:
     friend class OpenedTempFolder;
     struct State;

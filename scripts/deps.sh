@@ -3,7 +3,8 @@
 # Usage: scripts/deps.sh build|test|package|newcomer|windows|windows-program ...
 # build: also what building rlottie from Debian's source needs (scripts/libs.sh linux).
 # windows-program: what building Qt for Windows and rlottie from Debian's sources needs, the
-# installer's makensis, and a font for Wine.
+# installer's makensis, a font for Wine, and what the program's tests read the screen with (OCR
+# and the clipboard).
 # Both add a deb-src entry, so that `apt-get source` works.
 set -euo pipefail
 
@@ -18,7 +19,8 @@ package=(desktop-file-utils appstream lintian dpkg-dev file man-db weston qt6-wa
 # The newcomer stage: a brand-new Debian root.
 newcomer=(debootstrap)
 windows=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64 wine64)
-windows_program=(dpkg-dev file xz-utils libstb-dev rapidjson-dev nsis qt6-base-dev qt6-base-dev-tools fonts-open-sans)
+windows_program=(dpkg-dev file xz-utils libstb-dev rapidjson-dev nsis qt6-base-dev qt6-base-dev-tools fonts-open-sans
+                 tesseract-ocr tesseract-ocr-eng xclip)
 
 wanted=()
 for group in "$@"; do

@@ -168,6 +168,11 @@ StagedFile::~StagedFile() = default;
 StagedFile::StagedFile(StagedFile&&) noexcept = default;
 StagedFile& StagedFile::operator=(StagedFile&&) noexcept = default;
 
+bool StagedFile::stagingFailed() const
+{
+    return m_state && m_state->staged.status != WriteStatus::Ok;
+}
+
 WriteOutcome StagedFile::publish()
 {
     if (!m_state)

@@ -78,6 +78,11 @@ StagedFile::~StagedFile() = default;
 StagedFile::StagedFile(StagedFile&&) noexcept = default;
 StagedFile& StagedFile::operator=(StagedFile&&) noexcept = default;
 
+bool StagedFile::stagingFailed() const
+{
+    return m_state && m_state->written.status != WriteStatus::Ok;
+}
+
 WriteOutcome StagedFile::publish()
 {
     if (!m_state)
