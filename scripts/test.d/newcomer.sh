@@ -25,7 +25,7 @@ pid=""
 cleanup() {
   # unshare ignores SIGTERM while it waits for the root's first process; killed, it takes that
   # process with it (--kill-child), and with it every process of the root's namespace.
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  if [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; then wait "$pid" 2>/dev/null || true; fi
   # The root's mounts lived in its own namespace, gone with its processes; nothing of the
   # machine is mounted below it any more, and --one-file-system makes sure of it.
   [ -d "$root" ] && rm -rf --one-file-system "$root"

@@ -26,8 +26,10 @@ pid=""
 weston_pid=""
 we_installed=false
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null
+  # Under errexit a failed last command of an && list ends the shell, here too: a process that
+  # is already gone must not cut the clean-up short and leave the package installed.
+  [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+  [ -z "$weston_pid" ] || kill "$weston_pid" 2>/dev/null || true
   if $we_installed && installed_package; then
     $sudo apt-get purge -y -qq -o DPkg::Lock::Timeout=600 tidyglow >/dev/null || true
   fi
