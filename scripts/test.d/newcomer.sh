@@ -26,9 +26,13 @@ cleanup() {
   # unshare ignores SIGTERM while it waits for the root's first process; killed, it takes that
   # process with it (--kill-child), and with it every process of the root's namespace.
   if [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; then wait "$pid" 2>/dev/null || true; fi
-  # The root's mounts lived in its own namespace, gone with its processes; nothing of the
-  # machine is mounted below it any more, and --one-file-system makes sure of it.
-  [ -d "$root" ] && rm -rf --one-file-system "$root"
+  # The root's mounts lived in its own namespace, gone with its processes. Where they could not
+  # be kept private (see below) they showed here too: taken down now. --one-file-system makes
+  # sure nothing mounted below the root is removed.
+  if [ -d "$root" ]; then
+    findmnt -rn -o TARGET | grep "^$root/" | sort -r | xargs -r -n 1 umount -l 2>/dev/null || true
+    rm -rf --one-file-system "$root"
+  fi
   stop_xserver
 }
 source scripts/xserver.sh
@@ -65,9 +69,17 @@ fi | tar -C "$root/root" --one-top-level=tidyglow -xf -
 # In the root: its own mount and process namespaces, so that every mount and process ends
 # with it. The program reaches the X server through its socket folder.
 display=${TIDYGLOW_X_DISPLAY#:}
+# Its mounts are kept from the rest of the machine by private propagation. Where "/" is no mount
+# point (this test command itself run in a chroot) that cannot be set: the mounts are then made
+# with the machine's own propagation and taken down by the clean-up.
+propagation=private
+if ! unshare --mount --propagation private true 2>/dev/null; then
+  propagation=unchanged
+  echo "-- \"/\" is no mount point here (a chroot?): the root's mounts may show outside it until the stage ends"
+fi
 step=$SECONDS
 echo "-- in the root, as root, with no LANG: cd tidyglow && bash scripts/run.sh"
-unshare --mount --pid --fork --kill-child --propagation private bash -c '
+unshare --mount --pid --fork --kill-child --propagation "$propagation" bash -c '
   set -e
   root=$1
   mount -t proc proc "$root/proc"
