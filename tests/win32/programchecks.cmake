@@ -12,6 +12,7 @@ function(tidyglow_program_file_checks program)
   endif()
   set(checks ${program}_file_test)
   add_executable(${checks} EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/win32/programfile_test.cpp)
+  target_include_directories(${checks} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${checks} PRIVATE GTest::gtest_main version ole32)
   target_compile_definitions(${checks} PRIVATE UNICODE _UNICODE NOMINMAX
     TIDYGLOW_PROGRAM_FILE_NAME="$<TARGET_FILE_NAME:${program}>")

@@ -2,6 +2,8 @@
 // processor it was built for), its version block field by field, its manifest through the
 // activation context the system makes from it, and its icon group "MAINICON".
 // Built beside the program; the program's file name comes from the build.
+#include "win32/icongroup.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -347,18 +349,6 @@ TEST_F(ProgramFile, ManifestNamesEverySupportedSystem)
 
 TEST_F(ProgramFile, IconGroupMainiconHoldsThirteenImagesFrom16To256)
 {
-#pragma pack(push, 2)
-    struct Entry {
-        BYTE width; // 0 means 256
-        BYTE height;
-        BYTE colorCount;
-        BYTE reserved;
-        WORD planes;
-        WORD bitCount;
-        DWORD bytesInResource;
-        WORD id;
-    };
-#pragma pack(pop)
     HRSRC found = FindResourceW(m_module, L"MAINICON", MAKEINTRESOURCEW(14)); // RT_GROUP_ICON
     ASSERT_NE(found, nullptr) << "no icon group MAINICON";
     const auto* group = static_cast<const unsigned char*>(LockResource(LoadResource(m_module, found)));
@@ -369,11 +359,11 @@ TEST_F(ProgramFile, IconGroupMainiconHoldsThirteenImagesFrom16To256)
     std::memcpy(&count, group + 4, 2);
     EXPECT_EQ(type, 1) << "not an icon group";
     ASSERT_EQ(count, 13);
-    ASSERT_GE(size, 6u + count * sizeof(Entry));
+    ASSERT_GE(size, sizeof(GroupIconHeader) + count * sizeof(GroupIconEntry));
     int smallest = 1000, largest = 0;
     for (WORD i = 0; i < count; ++i) {
-        Entry entry;
-        std::memcpy(&entry, group + 6 + i * sizeof(Entry), sizeof entry);
+        GroupIconEntry entry;
+        std::memcpy(&entry, group + sizeof(GroupIconHeader) + i * sizeof(GroupIconEntry), sizeof entry);
         const int width = entry.width == 0 ? 256 : entry.width;
         const int height = entry.height == 0 ? 256 : entry.height;
         EXPECT_EQ(width, height) << "image " << i;

@@ -1,5 +1,7 @@
 // The Windows program's resources, carried by this test program exactly as by the program:
 // the manifest read back through what it changes, and the icon group "MAINICON".
+#include "win32/icongroup.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -7,29 +9,6 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-
-namespace {
-
-#pragma pack(push, 2)
-// An icon group resource: a header, then one entry per image.
-struct GroupIconEntry {
-    BYTE width; // 0 means 256
-    BYTE height;
-    BYTE colorCount;
-    BYTE reserved;
-    WORD planes;
-    WORD bitCount;
-    DWORD bytesInResource;
-    WORD id;
-};
-struct GroupIconHeader {
-    WORD reserved;
-    WORD type; // 1 for icons
-    WORD count;
-};
-#pragma pack(pop)
-
-} // namespace
 
 // Wine and Windows 10 report the manifest's per-monitor setting as awareness 2
 // (DPI_AWARENESS_PER_MONITOR_AWARE). The context handle itself differs between them.
