@@ -1,5 +1,6 @@
 // Balanced line breaks for the verdict line: the repair verdicts at 26 pixels in the fallback face
 // are a word or two too long for the 356-pixel line, and wrapped plainly leave one word alone.
+#include "support/canvas.h"
 #include "toolkit/balancedwrap.h"
 #include "toolkit/label.h"
 
@@ -102,15 +103,7 @@ TEST(BalancedWrap, ALabelSetsItsLinesInTheBalancedWidth)
     ASSERT_EQ(lines(text, balanced->font(), 356).size(), 2);
     plain->setVisible(false);
 
-    const auto canvas = [](const std::function<void(QPainter&)>& draw) {
-        QImage image(400, 200, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        draw(painter);
-        return image;
-    };
+    const auto canvas = [](const std::function<void(QPainter&)>& draw) { return drawnCanvas(400, 200, draw); };
     const qreal width = toolkit::balancedWrapWidth(text, QFontMetricsF(balanced->font()), 356);
     ASSERT_LT(width, 356);
     const QImage drawn = canvas([&](QPainter& p) { root.paintTree(p); });

@@ -1,5 +1,6 @@
 // The toolkit: one clock, timers, docking, opacity, mouse transparency, labels, the GIF player
 // and the Lottie player.
+#include "support/canvas.h"
 #include "support/giffixture.h"
 #include "support/testpaths.h"
 #include "toolkit/animatedimage.h"
@@ -381,13 +382,7 @@ TEST(Labels, ATextTallerThanTheWindowIsMeasuredAndDrawnDownToTheWindowsEdge)
         EXPECT_LT(shown, windowHeight - 40 + 2 * QFontMetricsF(label->font()).height());
 
         const auto canvas = [&](const std::function<void(QPainter&)>& draw) {
-            QImage image(400, windowHeight, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setRenderHint(QPainter::TextAntialiasing);
-            draw(painter);
-            return image;
+            return drawnCanvas(400, windowHeight, draw);
         };
         const QImage drawn = canvas([&](QPainter& p) { root.paintTree(p); });
         const QImage byQt = canvas([&](QPainter& p) {
