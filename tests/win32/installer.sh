@@ -61,10 +61,13 @@ registry() {
   done
   rm -f "$file"
 }
-# A 32-bit installer on 64-bit Windows installs into Program Files (x86).
+# A 32-bit installer on 64-bit Windows installs into Program Files (x86), and its keys under
+# HKLM\Software go to the registry's 32-bit view.
 program_files="Program Files"
-if file -b "$installer" | grep -q '^PE32 ' && [ -d "$drive_c/Program Files (x86)" ]; then
-  program_files="Program Files (x86)"
+installer_view=64
+if file -b "$installer" | grep -q '^PE32 '; then
+  installer_view=32
+  [ -d "$drive_c/Program Files (x86)" ] && program_files="Program Files (x86)"
 fi
 folder="$drive_c/$program_files/Tidyglow"
 # The system's code for "requires a newer version of Windows", as Wine's exit status carries it.
@@ -100,7 +103,7 @@ echo "-- on Windows 10"
 snapshot >"$work/before.txt"
 registry >"$work/registry-before.txt"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tidyglow'
-registered() { "$wine_run" reg query "$uninstall_key" >/dev/null 2>&1; }
+registered() { "$wine_run" reg query "$uninstall_key" /reg:$installer_view >/dev/null 2>&1; }
 
 start=$SECONDS
 "$wine_run" "$installer" /S >>"$work/install.txt" 2>&1
